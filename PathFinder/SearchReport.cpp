@@ -1,0 +1,66 @@
+#include "SearchReport.h"
+
+#include <chrono>
+#include <cstdio>
+
+TElapsed SplitElapsed(std::uint64_t Milliseconds) {
+    TElapsed E;
+    E.Hours = static_cast<std::uint32_t>(Milliseconds / 3600000);
+    E.Minutes = static_cast<std::uint32_t>(Milliseconds % 3600000 / 60000);
+    E.Seconds = static_cast<std::uint32_t>(Milliseconds % 60000 / 1000);
+    E.Milliseconds = static_cast<std::uint32_t>(Milliseconds % 1000);
+    return E;
+}
+
+std::string TimeText(std::uint64_t Milliseconds) {
+    const TElapsed E = SplitElapsed(Milliseconds);
+    char Text[64];
+    std::snprintf(Text, sizeof Text, "%02u:%02u:%02u.%03u", E.Hours, E.Minutes, E.Seconds,
+                  E.Milliseconds);
+    return Text;
+}
+
+std::uint16_t TracePath(TMap& Map, TGridPoint Start, TGridPoint Finish) {
+    TGridPoint Cur = CellAt(Map, Finish).Parent;
+    std::uint16_t Count = 1;
+    // A sound search always leads back to the start; the bound only keeps a
+    // broken chain from looping.
+    for (int Guard = 0; !PointsEqual(Cur, Start) && Guard < FieldCellCount; ++Guard) {
+        if (PointsEqual(Cur, NoPoint))
+            break;
+        TCell& C = CellAt(Map, Cur);
+        C.Mark = mkPath;
+        ++Count;
+        Cur = C.Parent;
+    }
+    return Count;
+}
+
+std::vector<std::string> FindLogLines(bool Found, std::uint16_t PathLength,
+                                      std::uint64_t Milliseconds) {
+    std::vector<std::string> Lines;
+    if (Found)
+        Lines.push_back("Длина найденного пути: " + std::to_string(PathLength));
+    else
+        Lines.push_back("Пути не существует!");
+    Lines.push_back("Затрачено времени: " + TimeText(Milliseconds) + " сек.");
+    Lines.push_back(std::string(30, '-'));
+    return Lines;
+}
+
+TFindResult RunFind(TMap& Map, TGridPoint Start, TGridPoint Finish) {
+    using Clock = std::chrono::steady_clock;
+    TFindResult R;
+    ResetForSearch(Map);
+    const Clock::time_point Before = Clock::now();
+    R.Found = FindPath(Start, Finish, Map);
+    const Clock::duration Span = Clock::now() - Before;
+    R.Milliseconds =
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Span).count());
+    R.Microseconds =
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(Span).count());
+    if (R.Found)
+        R.PathLength = TracePath(Map, Start, Finish);
+    R.Lines = FindLogLines(R.Found, R.PathLength, R.Milliseconds);
+    return R;
+}

@@ -1,0 +1,113 @@
+#include "MapFile.h"
+
+#include "AtomicFile.h"
+#include "FileError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int BadMapByte = 102;
+
+[[noreturn]] void RefuseByte(const std::string& Path, std::size_t Offset, unsigned Value,
+                             const char* What) {
+    char Text[256];
+    std::snprintf(Text, sizeof Text, "Invalid map file%s%s: byte %u at offset %zu is not a %s code",
+                  Path.empty() ? "" : " ", Path.c_str(), Value, Offset, What);
+    throw EInOutError(BadMapByte, Text, TFileStage::Read);
+}
+
+class TReadFd {
+public:
+    explicit TReadFd(const std::string& Path) : Fd(open(Path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (Fd < 0)
+            throw ErrorFromErrno(errno, Path, TFileStage::Open);
+    }
+    ~TReadFd() {
+        if (Fd >= 0)
+            close(Fd);
+    }
+    TReadFd(const TReadFd&) = delete;
+    TReadFd& operator=(const TReadFd&) = delete;
+    int Fd;
+};
+
+} // namespace
+
+TMapBytes EncodeMap(const TMap& Map) {
+    TMapBytes Bytes{};
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y) {
+            Bytes[CellOffset(X, Y)] = Map[X][Y].Terrain;
+            Bytes[CellOffset(X, Y) + 1] = Map[X][Y].Mark;
+        }
+    return Bytes;
+}
+
+void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint,
+               TGridPoint& FinishPoint, const std::string& Path) {
+    if (Bytes.size() < MapFileSize)
+        throw EInOutError(ReadBeyondEndOfFile, InOutErrorText(ReadBeyondEndOfFile),
+                          TFileStage::Read);
+    TGridPoint Start = NoPoint;
+    TGridPoint Finish = NoPoint;
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y) {
+            const std::size_t At = CellOffset(X, Y);
+            const auto Terrain = static_cast<unsigned char>(Bytes[At]);
+            const auto Mark = static_cast<unsigned char>(Bytes[At + 1]);
+            if (Terrain > LastTerrain)
+                RefuseByte(Path, At, Terrain, "terrain");
+            if (Mark == 0 || Mark > LastMark)
+                RefuseByte(Path, At + 1, Mark, "mark");
+            // Later cells win, as they would reading the file in order.
+            if (Mark == mkStart)
+                Start = {X, Y};
+            else if (Mark == mkFinish)
+                Finish = {X, Y};
+        }
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y) {
+            const std::size_t At = CellOffset(X, Y);
+            TCell& C = Map[X][Y];
+            C.Terrain = static_cast<unsigned char>(Bytes[At]);
+            C.Cost = TerrainCosts[C.Terrain];
+            C.Mark = static_cast<unsigned char>(Bytes[At + 1]);
+        }
+    StartPoint = Start;
+    FinishPoint = Finish;
+}
+
+void SaveMapFile(const std::string& Path, TMap& Map) {
+    ClearSearchMarks(Map);
+    const TMapBytes Bytes = EncodeMap(Map);
+    WriteFileAtomically(Path,
+                        std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
+}
+
+void LoadMapFile(const std::string& Path, TMap& Map, TGridPoint& StartPoint,
+                 TGridPoint& FinishPoint) {
+    std::string Bytes(MapFileSize, '\0');
+    std::size_t Done = 0;
+    {
+        TReadFd File(Path);
+        while (Done < MapFileSize) {
+            const ssize_t N = read(File.Fd, Bytes.data() + Done, MapFileSize - Done);
+            if (N < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw ErrorFromErrno(errno, Path, TFileStage::Read);
+            }
+            if (N == 0)
+                break;
+            Done += static_cast<std::size_t>(N);
+        }
+    }
+    Bytes.resize(Done);
+    DecodeMap(Bytes, Map, StartPoint, FinishPoint, Path);
+}

@@ -1,0 +1,35 @@
+// The map file: 6272 bytes, no header, two bytes (Terrain, Mark) per field cell,
+// X = 1..56 outer and Y = 1..56 inner, so cell (X, Y) starts at byte
+// ((X - 1) * 56 + (Y - 1)) * 2.
+#pragma once
+
+#include "PathFinder.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+constexpr std::size_t MapFileSize = 2 * FieldCellCount;
+using TMapBytes = std::array<unsigned char, MapFileSize>;
+
+constexpr std::size_t CellOffset(int X, int Y) {
+    return static_cast<std::size_t>(((X - 1) * MapSize + (Y - 1)) * 2);
+}
+
+TMapBytes EncodeMap(const TMap& Map);
+
+// Checks every byte, then replaces Terrain, Mark and Cost of every field cell and
+// both points; a start or finish that no cell carries becomes NoPoint. On a bad
+// byte it throws EInOutError naming the offset and value, and changes nothing.
+// Path names the file in that message.
+void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint,
+               TGridPoint& FinishPoint, const std::string& Path = std::string());
+
+// Clears the search marks, then writes the map atomically. Throws EInOutError.
+void SaveMapFile(const std::string& Path, TMap& Map);
+
+// Reads the first 6272 bytes and decodes them; a map is changed only when the
+// whole load succeeds. Throws EInOutError.
+void LoadMapFile(const std::string& Path, TMap& Map, TGridPoint& StartPoint,
+                 TGridPoint& FinishPoint);
