@@ -52,7 +52,9 @@ void ResetForSearch(TMap& Map) {
         }
 }
 
-double MaxOf(double A, double B) { return A > B ? A : B; }
+double MaxOf(double A, double B) {
+    return A > B ? A : B;
+}
 
 double Heuristic(TGridPoint P, TGridPoint Finish, double StartDX, double StartDY) {
     const double DX = P.X - Finish.X;

@@ -18,7 +18,9 @@ struct TGridPoint {
 
 constexpr TGridPoint NoPoint{0, 0};
 
-constexpr bool PointsEqual(TGridPoint A, TGridPoint B) { return A.X == B.X && A.Y == B.Y; }
+constexpr bool PointsEqual(TGridPoint A, TGridPoint B) {
+    return A.X == B.X && A.Y == B.Y;
+}
 
 struct TCell {
     std::uint8_t Terrain = 0;
@@ -67,8 +69,12 @@ constexpr bool IsSearchMark(std::uint8_t Mark) {
 }
 constexpr std::array<std::uint8_t, 3> SearchMarks{mkPath, mkOpen, mkClosed};
 
-inline TCell& CellAt(TMap& Map, TGridPoint P) { return Map[P.X][P.Y]; }
-inline const TCell& CellAt(const TMap& Map, TGridPoint P) { return Map[P.X][P.Y]; }
+inline TCell& CellAt(TMap& Map, TGridPoint P) {
+    return Map[P.X][P.Y];
+}
+inline const TCell& CellAt(const TMap& Map, TGridPoint P) {
+    return Map[P.X][P.Y];
+}
 
 // Whole-map operations. None of them draws; the caller redraws.
 void InitMap(TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint);

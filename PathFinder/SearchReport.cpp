@@ -55,10 +55,10 @@ TFindResult RunFind(TMap& Map, TGridPoint Start, TGridPoint Finish) {
     const Clock::time_point Before = Clock::now();
     R.Found = FindPath(Start, Finish, Map);
     const Clock::duration Span = Clock::now() - Before;
-    R.Milliseconds =
-        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Span).count());
-    R.Microseconds =
-        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(Span).count());
+    R.Milliseconds = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Span).count());
+    R.Microseconds = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Span).count());
     if (R.Found)
         R.PathLength = TracePath(Map, Start, Finish);
     R.Lines = FindLogLines(R.Found, R.PathLength, R.Milliseconds);

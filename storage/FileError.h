@@ -6,7 +6,7 @@
 #include <string>
 
 enum class TFileStage {
-    Open,  // opening an existing file, or creating a new one
+    Open, // opening an existing file, or creating a new one
     Read,
     Write, // writing, flushing or putting the new file in place
     Close,

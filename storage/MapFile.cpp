@@ -49,8 +49,8 @@ TMapBytes EncodeMap(const TMap& Map) {
     return Bytes;
 }
 
-void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint,
-               TGridPoint& FinishPoint, const std::string& Path) {
+void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
+               const std::string& Path) {
     if (Bytes.size() < MapFileSize)
         throw EInOutError(ReadBeyondEndOfFile, InOutErrorText(ReadBeyondEndOfFile),
                           TFileStage::Read);
@@ -86,8 +86,8 @@ void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint,
 void SaveMapFile(const std::string& Path, TMap& Map) {
     ClearSearchMarks(Map);
     const TMapBytes Bytes = EncodeMap(Map);
-    WriteFileAtomically(Path,
-                        std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
+    WriteFileAtomically(
+        Path, std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
 }
 
 void LoadMapFile(const std::string& Path, TMap& Map, TGridPoint& StartPoint,

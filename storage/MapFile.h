@@ -23,8 +23,8 @@ TMapBytes EncodeMap(const TMap& Map);
 // both points; a start or finish that no cell carries becomes NoPoint. On a bad
 // byte it throws EInOutError naming the offset and value, and changes nothing.
 // Path names the file in that message.
-void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint,
-               TGridPoint& FinishPoint, const std::string& Path = std::string());
+void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
+               const std::string& Path = std::string());
 
 // Clears the search marks, then writes the map atomically. Throws EInOutError.
 void SaveMapFile(const std::string& Path, TMap& Map);

@@ -27,7 +27,9 @@ char EncodeChar(char16_t C) {
     return '?';
 }
 
-bool IsLineBreak(char16_t C) { return C == u'\n' || C == 0x2028 || C == 0x2029; }
+bool IsLineBreak(char16_t C) {
+    return C == u'\n' || C == 0x2028 || C == 0x2029;
+}
 
 } // namespace
 
