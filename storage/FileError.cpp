@@ -56,7 +56,7 @@ int ErrorNumberFor(int Errno, const std::string& Path, TFileStage Stage) {
     case EDQUOT:
         return DiskFull;
     default:
-        return Errno;
+        return -1;
     }
 }
 
@@ -64,5 +64,9 @@ int ErrorNumberFor(int Errno, const std::string& Path, TFileStage Stage) {
 
 EInOutError ErrorFromErrno(int Errno, const std::string& Path, TFileStage Stage) {
     const int Code = ErrorNumberFor(Errno, Path, Stage);
+    // Other system errors keep their own number; it may coincide with one of ours
+    // (EIO is 5), so their text is built here rather than looked up.
+    if (Code < 0)
+        return EInOutError(Errno, "I/O error " + std::to_string(Errno), Stage);
     return EInOutError(Code, InOutErrorText(Code), Stage);
 }

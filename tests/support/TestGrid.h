@@ -27,3 +27,16 @@ struct TTestGrid {
     }
     TCell& At(int X, int Y) { return Map[X][Y]; }
 };
+
+// Every field of every cell that is ever addressed, the border included.
+inline bool SameCells(const TMap& A, const TMap& B) {
+    for (int X = 0; X <= MapSize + 1; ++X)
+        for (int Y = 0; Y <= MapSize + 1; ++Y) {
+            const TCell& P = A[X][Y];
+            const TCell& Q = B[X][Y];
+            if (P.Terrain != Q.Terrain || P.Mark != Q.Mark || P.Cost != Q.Cost || P.G != Q.G ||
+                P.H != Q.H || P.F != Q.F || !PointsEqual(P.Parent, Q.Parent))
+                return false;
+        }
+    return true;
+}

@@ -1,0 +1,204 @@
+#include "FileError.h"
+#include "MapFile.h"
+#include "TempDir.h"
+#include "TestGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::string AsString(const TMapBytes& Bytes) {
+    return std::string(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
+}
+
+TEST(MapFileLayout, TheStartUpMapIsPairsOfFreeAndNoMark) {
+    TTestGrid T;
+    const TMapBytes Bytes = EncodeMap(T.Map);
+    ASSERT_EQ(Bytes.size(), 6272u);
+    for (std::size_t i = 0; i < Bytes.size(); i += 2) {
+        ASSERT_EQ(Bytes[i], 0x06) << i;
+        ASSERT_EQ(Bytes[i + 1], 0x02) << i;
+    }
+}
+
+TEST(MapFileLayout, ColumnsOuterRowsInnerTerrainThenMark) {
+    TTestGrid T;
+    T.PlaceStart(1, 2);
+    T.SetTerrain(1, 3, trWall);
+    T.PlaceFinish(2, 1);
+    T.SetTerrain(56, 56, trWeight3);
+    const TMapBytes B = EncodeMap(T.Map);
+    const unsigned char Head[] = {0x06, 0x02, 0x06, 0x05, 0x00, 0x02, 0x06, 0x02};
+    for (std::size_t i = 0; i < sizeof Head; ++i)
+        EXPECT_EQ(B[i], Head[i]) << i;
+    EXPECT_EQ(B[112], 0x06);
+    EXPECT_EQ(B[113], 0x06);
+    EXPECT_EQ(B[6270], 0x03);
+    EXPECT_EQ(B[6271], 0x02);
+    EXPECT_EQ(CellOffset(3, 5) + 1, 233u);
+}
+
+TEST(MapFileSave, ClearsSearchMarksBeforeWriting) {
+    TTempDir Dir;
+    TTestGrid T;
+    T.PlaceStart(3, 5);
+    T.At(4, 4).Mark = mkPath;
+    T.At(4, 5).Mark = mkOpen;
+    T.At(4, 6).Mark = mkClosed;
+    SaveMapFile(Dir.File("a.map"), T.Map);
+    const std::string Bytes = ReadBytes(Dir.File("a.map"));
+    ASSERT_EQ(Bytes.size(), 6272u);
+    EXPECT_EQ(Bytes[233], 0x05);
+    for (std::size_t i = 1; i < Bytes.size(); i += 2)
+        ASSERT_TRUE(Bytes[i] == mkNone || Bytes[i] == mkStart) << i;
+    EXPECT_EQ(T.At(4, 4).Mark, mkNone); // cleared in the map too
+}
+
+TEST(MapFileRoundTrip, GivesBackTerrainMarksPointsAndCosts) {
+    TTempDir Dir;
+    TTestGrid T;
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y)
+            T.SetTerrain(X, Y, static_cast<std::uint8_t>((X * 7 + Y * 3) % 7));
+    T.PlaceStart(3, 5);
+    T.PlaceFinish(50, 2);
+    SaveMapFile(Dir.File("round.map"), T.Map);
+
+    TTestGrid L;
+    LoadMapFile(Dir.File("round.map"), L.Map, L.StartPoint, L.FinishPoint);
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y) {
+            ASSERT_EQ(L.At(X, Y).Terrain, T.At(X, Y).Terrain);
+            ASSERT_EQ(L.At(X, Y).Mark, T.At(X, Y).Mark);
+            ASSERT_EQ(L.At(X, Y).Cost, TerrainCosts[L.At(X, Y).Terrain]);
+        }
+    EXPECT_TRUE(PointsEqual(L.StartPoint, {3, 5}));
+    EXPECT_TRUE(PointsEqual(L.FinishPoint, {50, 2}));
+}
+
+TEST(MapFileLoad, TheLaterOfTwoStartsWinsAndBothKeepTheirMark) {
+    TTempDir Dir;
+    TTestGrid T;
+    T.PlaceStart(2, 40);
+    T.PlaceStart(3, 1); // later in file order: a larger X
+    T.PlaceFinish(9, 9);
+    T.PlaceFinish(9, 10);
+    WriteBytes(Dir.File("two.map"), AsString(EncodeMap(T.Map)));
+    TTestGrid L;
+    LoadMapFile(Dir.File("two.map"), L.Map, L.StartPoint, L.FinishPoint);
+    EXPECT_TRUE(PointsEqual(L.StartPoint, {3, 1}));
+    EXPECT_TRUE(PointsEqual(L.FinishPoint, {9, 10}));
+    EXPECT_EQ(L.At(2, 40).Mark, mkStart);
+    EXPECT_EQ(L.At(9, 9).Mark, mkFinish);
+}
+
+TEST(MapFileLoad, AMapWithoutStartOrFinishLeavesThemUnplaced) {
+    TTempDir Dir;
+    TTestGrid Empty;
+    WriteBytes(Dir.File("none.map"), AsString(EncodeMap(Empty.Map)));
+    TTestGrid L;
+    L.PlaceStart(4, 4);
+    L.PlaceFinish(8, 8);
+    LoadMapFile(Dir.File("none.map"), L.Map, L.StartPoint, L.FinishPoint);
+    EXPECT_TRUE(PointsEqual(L.StartPoint, NoPoint));
+    EXPECT_TRUE(PointsEqual(L.FinishPoint, NoPoint));
+}
+
+TEST(MapFileLoad, BytesAfterTheMapAreIgnored) {
+    TTempDir Dir;
+    TTestGrid T;
+    T.SetTerrain(56, 56, trWeight5);
+    WriteBytes(Dir.File("long.map"), AsString(EncodeMap(T.Map)) + std::string(100, '\x7f'));
+    TTestGrid L;
+    LoadMapFile(Dir.File("long.map"), L.Map, L.StartPoint, L.FinishPoint);
+    EXPECT_EQ(L.At(56, 56).Terrain, trWeight5);
+    EXPECT_EQ(L.At(56, 56).Cost, 2.0);
+}
+
+// Every way a file can be refused, and what each says. None of them may change
+// the grid or the points.
+struct TRefusal {
+    const char* Name;
+    void (*Make)(const TTempDir&, const std::string& Path);
+    const char* Path; // relative to the folder
+    int Code;
+    const char* Text; // nullptr: the text names the offset and the value instead
+    const char* Names;
+};
+
+std::string ValidBytes() {
+    TTestGrid T;
+    return AsString(EncodeMap(T.Map));
+}
+void WriteWith(const std::string& Path, std::size_t Offset, char Value) {
+    std::string B = ValidBytes();
+    B[Offset] = Value;
+    WriteBytes(Path, B);
+}
+
+const TRefusal Refusals[] = {
+    {"Empty", [](const TTempDir&, const std::string& P) { WriteBytes(P, ""); }, "a.map", 100,
+     "Read beyond end of file", nullptr},
+    {"OneByte", [](const TTempDir&, const std::string& P) { WriteBytes(P, "\x06"); }, "a.map", 100,
+     "Read beyond end of file", nullptr},
+    {"OneByteShort",
+     [](const TTempDir&, const std::string& P) { WriteBytes(P, ValidBytes().substr(0, 6271)); },
+     "a.map", 100, "Read beyond end of file", nullptr},
+    {"TerrainSeven", [](const TTempDir&, const std::string& P) { WriteWith(P, 4000, 7); }, "a.map",
+     102, nullptr, "byte 7 at offset 4000"},
+    {"MarkZero", [](const TTempDir&, const std::string& P) { WriteWith(P, 6271, 0); }, "a.map", 102,
+     nullptr, "byte 0 at offset 6271"},
+    {"MarkSeven", [](const TTempDir&, const std::string& P) { WriteWith(P, 1, 7); }, "a.map", 102,
+     nullptr, "byte 7 at offset 1"},
+    {"Folder", [](const TTempDir&, const std::string& P) { std::filesystem::create_directory(P); },
+     "a.map", 5, "File access denied", nullptr},
+    {"Missing", [](const TTempDir&, const std::string&) {}, "a.map", 2, "File not found", nullptr},
+    {"MissingFolder", [](const TTempDir&, const std::string&) {}, "no/such/a.map", 3,
+     "Invalid filename", nullptr},
+    {"FileAsFolder", [](const TTempDir& D, const std::string&) { WriteBytes(D.File("f"), "x"); },
+     "f/a.map", 3, "Invalid filename", nullptr},
+};
+
+void PrintTo(const TRefusal& R, std::ostream* S) {
+    *S << R.Name;
+}
+
+class MapFileRefuses : public ::testing::TestWithParam<TRefusal> {};
+
+TEST_P(MapFileRefuses, WithItsNumberAndTextAndChangesNothing) {
+    const TRefusal& R = GetParam();
+    TTempDir Dir;
+    const std::string Path = Dir.File(R.Path);
+    R.Make(Dir, Path);
+
+    TTestGrid T;
+    T.SetTerrain(7, 7, trWeight2);
+    T.PlaceStart(1, 1);
+    T.PlaceFinish(2, 2);
+    T.At(5, 5).G = 1.5;
+    const auto Keep = std::make_unique<TMap>(T.Map);
+    const TMap& Before = *Keep;
+    try {
+        LoadMapFile(Path, T.Map, T.StartPoint, T.FinishPoint);
+        FAIL() << "loaded";
+    } catch (const EInOutError& E) {
+        EXPECT_EQ(E.ErrorCode, R.Code);
+        if (R.Text) {
+            EXPECT_STREQ(E.what(), R.Text);
+        }
+        if (R.Names) {
+            EXPECT_NE(std::string(E.what()).find(R.Names), std::string::npos) << E.what();
+            EXPECT_NE(std::string(E.what()).find(Path), std::string::npos) << E.what();
+        }
+    }
+    EXPECT_TRUE(SameCells(Before, T.Map));
+    EXPECT_TRUE(PointsEqual(T.StartPoint, {1, 1}));
+    EXPECT_TRUE(PointsEqual(T.FinishPoint, {2, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MapFileRefuses, ::testing::ValuesIn(Refusals),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace
