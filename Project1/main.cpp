@@ -1,0 +1,19 @@
+// astar-grid: draw a map, place a start and a finish, and watch A* search it.
+
+#include "Unit1.h"
+
+#include <QApplication>
+
+#include <csignal>
+
+int main(int argc, char* argv[]) {
+    // Past a file-size limit a write should fail with an error the user sees,
+    // not end the program and lose the log.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    QApplication Application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("astar-grid"));
+    TForm1 Window;
+    ShowCentred(Window);
+    return QApplication::exec();
+}

@@ -1,0 +1,138 @@
+#include "Canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Whether the centre of pixel (X, Y) lies inside the ellipse inscribed in the box
+// [Left, Right) x [Top, Bottom). Doubling every coordinate keeps the test exact
+// in integers, so the same box always gives the same pixels.
+bool InsideEllipse(int X, int Y, int Left, int Top, int Right, int Bottom) {
+    const long long RX = Right - Left;
+    const long long RY = Bottom - Top;
+    if (RX <= 0 || RY <= 0)
+        return false;
+    const long long DX = 2LL * X + 1 - (Left + Right);
+    const long long DY = 2LL * Y + 1 - (Top + Bottom);
+    return DX * DX * RY * RY + DY * DY * RX * RX <= RX * RX * RY * RY;
+}
+
+} // namespace
+
+void TCanvas::FillClipped(int Left, int Top, int Right, int Bottom, QRgb Pixel) {
+    Left = std::max(Left, 0);
+    Top = std::max(Top, 0);
+    Right = std::min(Right, Image->width());
+    Bottom = std::min(Bottom, Image->height());
+    if (Left >= Right || Top >= Bottom)
+        return;
+    uchar* Bits = Image->bits();
+    const qsizetype Stride = Image->bytesPerLine();
+    for (int Y = Top; Y < Bottom; ++Y) {
+        QRgb* Row = reinterpret_cast<QRgb*>(Bits + Y * Stride);
+        std::fill(Row + Left, Row + Right, Pixel);
+    }
+    Changed |= QRect(Left, Top, Right - Left, Bottom - Top);
+}
+
+void TCanvas::FillRect(int Left, int Top, int Right, int Bottom) {
+    FillClipped(Left, Top, Right, Bottom, PixelOf(BrushColor));
+}
+
+// The outline and the fill both stay inside the bounding box [Left, Right) x
+// [Top, Bottom): a pixel belongs to the ellipse when its centre lies inside the
+// ellipse inscribed in the box, and to the fill when its centre also lies inside
+// the ellipse of the box shrunk by the pen width on every side; the rest of the
+// ellipse is the outline. For the 5 x 5 box of a cell's dot this gives a round
+// disc of 21 pixels, the square without its four corners.
+void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom) {
+    const int W = std::max(PenWidth, 1);
+    const QRgb PenPixel = PixelOf(PenColor);
+    const QRgb BrushPixel = PixelOf(BrushColor);
+    const int X0 = std::max(Left, 0);
+    const int Y0 = std::max(Top, 0);
+    const int X1 = std::min(Right, Image->width());
+    const int Y1 = std::min(Bottom, Image->height());
+    if (X0 >= X1 || Y0 >= Y1)
+        return;
+    uchar* Bits = Image->bits();
+    const qsizetype Stride = Image->bytesPerLine();
+    bool Drew = false;
+    QRect Box;
+    for (int Y = Y0; Y < Y1; ++Y) {
+        QRgb* Row = reinterpret_cast<QRgb*>(Bits + Y * Stride);
+        for (int X = X0; X < X1; ++X) {
+            if (!InsideEllipse(X, Y, Left, Top, Right, Bottom))
+                continue;
+            const bool Fill = InsideEllipse(X, Y, Left + W, Top + W, Right - W, Bottom - W);
+            Row[X] = Fill ? BrushPixel : PenPixel;
+            Box |= QRect(X, Y, 1, 1);
+            Drew = true;
+        }
+    }
+    if (Drew)
+        Changed |= Box;
+}
+
+void TCanvas::MoveTo(int X, int Y) {
+    Pen = QPoint(X, Y);
+}
+
+// The pen paints a square of PenWidth pixels at each point of the line, its
+// top-left corner (PenWidth - 1) / 2 pixels up and left of the point.
+void TCanvas::PenDot(int X, int Y, QRgb Pixel) {
+    const int W = std::max(PenWidth, 1);
+    const int Off = (W - 1) / 2;
+    FillClipped(X - Off, Y - Off, X - Off + W, Y - Off + W, Pixel);
+}
+
+void TCanvas::LineTo(int X, int Y) {
+    const QRgb Pixel = PixelOf(PenColor);
+    const int W = std::max(PenWidth, 1);
+    const int Off = (W - 1) / 2;
+    const int X0 = Pen.x();
+    const int Y0 = Pen.y();
+    Pen = QPoint(X, Y);
+    if (X0 == X && Y0 == Y)
+        return;
+    // Straight lines, the grid's, in one fill each.
+    if (Y0 == Y) {
+        const int From = X > X0 ? X0 : X + 1;
+        const int To = X > X0 ? X : X0 + 1;
+        FillClipped(From - Off, Y - Off, To - Off + W - 1, Y - Off + W, Pixel);
+        return;
+    }
+    if (X0 == X) {
+        const int From = Y > Y0 ? Y0 : Y + 1;
+        const int To = Y > Y0 ? Y : Y0 + 1;
+        FillClipped(X - Off, From - Off, X - Off + W, To - Off + W - 1, Pixel);
+        return;
+    }
+    // Bresenham's walk from the start point, stopping before the end point.
+    const int DX = std::abs(X - X0);
+    const int DY = -std::abs(Y - Y0);
+    const int SX = X0 < X ? 1 : -1;
+    const int SY = Y0 < Y ? 1 : -1;
+    int Err = DX + DY;
+    int CX = X0;
+    int CY = Y0;
+    while (CX != X || CY != Y) {
+        PenDot(CX, CY, Pixel);
+        const int E2 = 2 * Err;
+        if (E2 >= DY) {
+            Err += DY;
+            CX += SX;
+        }
+        if (E2 <= DX) {
+            Err += DX;
+            CY += SY;
+        }
+    }
+}
+
+QRect TCanvas::TakeChangedRect() {
+    const QRect R = Changed;
+    Changed = QRect();
+    return R;
+}

@@ -1,0 +1,46 @@
+#include "MapView.h"
+
+#include "Canvas.h"
+
+void DrawMapCell(TCanvas& Canvas, const TMap& Map, int X, int Y) {
+    const int L = 10 * X - 9;
+    const int T = 10 * Y - 9;
+    const int R = 10 * X;
+    const int B = 10 * Y;
+    const TCell& C = Map[X][Y];
+    // Codes beyond the tables cannot come in (the map reader refuses them);
+    // should one ever appear, its part of the cell is left as it was.
+    if (C.Terrain < TerrainColors.size()) {
+        Canvas.BrushColor = TerrainColors[C.Terrain];
+        Canvas.FillRect(L, T, R, B);
+    }
+    if (C.Mark == mkNone || C.Mark >= MarkColors.size())
+        return;
+    Canvas.PenWidth = 2;
+    Canvas.PenColor = MarkColors[C.Mark];
+    Canvas.BrushColor = MarkColors[C.Mark];
+    Canvas.Ellipse(L + 2, T + 2, R - 2, B - 2);
+}
+
+void DrawWholeMap(TCanvas& Canvas, const TMap& Map) {
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y)
+            DrawMapCell(Canvas, Map, X, Y);
+    Canvas.PenWidth = 1;
+    Canvas.PenColor = clBlack;
+    // The lines for i = 57 lie outside the picture and change nothing.
+    for (int i = 0; i <= MapSize + 1; ++i) {
+        Canvas.MoveTo(0, 10 * i);
+        Canvas.LineTo(10 * MapSize, 10 * i);
+        Canvas.MoveTo(10 * i, 0);
+        Canvas.LineTo(10 * i, 10 * MapSize);
+    }
+}
+
+QImage RenderMapPicture(const TMap& Map) {
+    QImage Picture(PictureSize, PictureSize, QImage::Format_RGB32);
+    Picture.fill(PixelOf(clWhite));
+    TCanvas Canvas(Picture);
+    DrawWholeMap(Canvas, Map);
+    return Picture;
+}

@@ -1,0 +1,63 @@
+#include "Picture.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// The picture pixel under the pointer. Positions can be fractional on scaled
+// screens; the pixel is the one the point falls in.
+QPoint PixelAt(const QMouseEvent* Event) {
+    const QPointF P = Event->position();
+    return QPoint(static_cast<int>(std::floor(P.x())), static_cast<int>(std::floor(P.y())));
+}
+
+TShiftState ShiftOf(const QMouseEvent* Event) {
+    return {Event->buttons(), Event->modifiers()};
+}
+
+} // namespace
+
+TImage::TImage(int Width, int Height, QWidget* Parent)
+    : QWidget(Parent), Bitmap(Width, Height, QImage::Format_RGB32), PictureCanvas(Bitmap) {
+    Bitmap.fill(PixelOf(clWhite));
+    setFixedSize(Width, Height);
+    // The picture keeps what was drawn: a repaint copies pixels and nothing
+    // beneath needs painting first.
+    setAttribute(Qt::WA_StaticContents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TImage::UpdateChanged() {
+    const QRect R = PictureCanvas.TakeChangedRect();
+    if (!R.isEmpty())
+        update(R);
+}
+
+void TImage::paintEvent(QPaintEvent* Event) {
+    QPainter Painter(this);
+    const QRect R = Event->rect();
+    Painter.drawImage(R.topLeft(), Bitmap, R);
+}
+
+void TImage::mousePressEvent(QMouseEvent* Event) {
+    const QPoint P = PixelAt(Event);
+    if (OnMouseDown)
+        OnMouseDown(Event->button(), ShiftOf(Event), P.x(), P.y());
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* Event) {
+    const QPoint P = PixelAt(Event);
+    if (OnMouseMove)
+        OnMouseMove(ShiftOf(Event), P.x(), P.y());
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* Event) {
+    const QPoint P = PixelAt(Event);
+    if (OnMouseUp)
+        OnMouseUp(Event->button(), ShiftOf(Event), P.x(), P.y());
+}

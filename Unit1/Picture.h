@@ -1,0 +1,44 @@
+// Image1's kind: a widget that owns the map picture, shows it and repaints only
+// what changed, and reports mouse events in picture pixels. It knows nothing of
+// the grid or the tools.
+#pragma once
+
+#include "Canvas.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+struct TShiftState {
+    Qt::MouseButtons Buttons;   // the buttons held
+    Qt::KeyboardModifiers Keys; // Shift, Ctrl, Alt
+    bool HasLeft() const { return Buttons.testFlag(Qt::LeftButton); }
+};
+
+class TImage : public QWidget {
+public:
+    // The picture is Width x Height pixels, white until something is drawn.
+    TImage(int Width, int Height, QWidget* Parent);
+
+    TCanvas& Canvas() { return PictureCanvas; }
+    const QImage& Picture() const { return Bitmap; }
+    // Schedules a repaint of the pixels drawn since the last call.
+    void UpdateChanged();
+
+    // X and Y are picture pixels; they may lie outside the picture while the
+    // button pressed on it is held (Qt's implicit grab keeps the moves coming).
+    std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseDown;
+    std::function<void(TShiftState Shift, int X, int Y)> OnMouseMove;
+    std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    QImage Bitmap;
+    TCanvas PictureCanvas;
+};

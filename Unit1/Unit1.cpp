@@ -1,0 +1,425 @@
+#include "Unit1.h"
+
+#include "ErrorReport.h"
+#include "FileDialog.h"
+#include "FileError.h"
+#include "MapFile.h"
+#include "MapView.h"
+#include "Picture.h"
+#include "SearchReport.h"
+#include "StatsFile.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <string_view>
+
+TMap Map;
+TGridPoint StartPoint;
+TGridPoint FinishPoint;
+std::uint8_t CurrentTool = tlNone;
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QString MapFilter = QStringLiteral("Файл карты|*.map");
+const QString StatsFilter = QStringLiteral("Файлы статистики|*.sts");
+const QString DialogFolder = QStringLiteral("C:\\Works\\pathfinding\\Done\\Best");
+const QString AutosaveName = QStringLiteral("Autosave.sts");
+
+constexpr QRgb clGreen = qRgb(0, 128, 0);
+constexpr QRgb clRed = qRgb(255, 0, 0);
+constexpr QRgb clNavy = qRgb(0, 0, 128);
+constexpr QRgb clYellow = qRgb(255, 255, 0);
+constexpr QRgb clAqua = qRgb(0, 255, 255);
+
+// "MS Sans Serif", 11 pixels high; where the font is missing Qt's substitute
+// stands in.
+QFont WindowFont() {
+    QFont F(QStringLiteral("MS Sans Serif"));
+    F.setPixelSize(11);
+    return F;
+}
+
+// Runs a handler the way the application runs every event: a failure is shown
+// in the error report and the program goes on.
+template <class F> void Guarded(F&& Handler) {
+    try {
+        Handler();
+    } catch (const std::exception& E) {
+        ShowErrorReport(QString::fromUtf8(E.what()));
+    }
+}
+
+std::string FilePath(const QString& Name) {
+    return QFile::encodeName(Name).toStdString();
+}
+
+QString LogText(const QPlainTextEdit& Memo) {
+    return Memo.toPlainText();
+}
+
+// Saves the log under Name. A file that cannot be created is reported with
+// its name, as the log's save always has.
+void SaveLog(const QPlainTextEdit& Memo, const QString& Name) {
+    const QString Text = LogText(Memo);
+    try {
+        SaveStatsFile(FilePath(Name),
+                      std::u16string_view(reinterpret_cast<const char16_t*>(Text.constData()),
+                                          static_cast<std::size_t>(Text.size())));
+    } catch (const EInOutError& E) {
+        if (E.Stage != TFileStage::Open)
+            throw;
+        throw EInOutError(E.ErrorCode, ("Cannot create file " + Name).toStdString(), E.Stage);
+    }
+}
+
+} // namespace
+
+void DrawCell(int X, int Y) {
+    TImage& Picture = *Form1->Image1;
+    DrawMapCell(Picture.Canvas(), Map, X, Y);
+    Picture.UpdateChanged();
+}
+
+void DrawMap() {
+    TImage& Picture = *Form1->Image1;
+    DrawWholeMap(Picture.Canvas(), Map);
+    Picture.UpdateChanged();
+}
+
+void AppendLogLine(QPlainTextEdit& Memo, const QString& Line) {
+    QTextDocument& Doc = *Memo.document();
+    QTextCursor Cursor(&Doc);
+    Cursor.movePosition(QTextCursor::End);
+    const int End = Cursor.position();
+    const QChar Last = End > 0 ? Doc.characterAt(End - 1) : QChar();
+    const bool AtLineStart =
+        End == 0 || Last == QChar::ParagraphSeparator || Last == QChar::LineSeparator;
+    // A line the user left unfinished keeps its text: the new line goes below it.
+    Cursor.insertText(AtLineStart ? Line + QLatin1Char('\n') : QLatin1Char('\n') + Line);
+    Memo.setTextCursor(Cursor);
+}
+
+void ShowCentred(QWidget& Window) {
+    if (const QScreen* Screen = Window.screen()) {
+        const QRect Area = Screen->availableGeometry();
+        Window.move(Area.x() + (Area.width() - Window.width()) / 2,
+                    Area.y() + (Area.height() - Window.height()) / 2);
+    }
+    Window.show();
+}
+
+TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
+    Form1 = this; // FormCreate below draws through it
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Поиск пути по алгоритму A*"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(792, 573);
+    setFont(WindowFont());
+    {
+        QPalette P = palette();
+        P.setColor(QPalette::Window, P.color(QPalette::Button));
+        setPalette(P);
+        setAutoFillBackground(true);
+    }
+
+    auto Button = [this](const char* Name, int Left, int Top, int Width, const char* Caption,
+                         bool Tool, QRgb FontColor) {
+        auto* B = new QToolButton(this);
+        B->setObjectName(QLatin1String(Name));
+        B->setGeometry(Left, Top, Width, 33);
+        B->setText(QString::fromUtf8(Caption));
+        B->setAutoRaise(true);
+        B->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        B->setFocusPolicy(Qt::NoFocus);
+        B->setCheckable(Tool);
+        if (FontColor != 0) {
+            QPalette P = B->palette();
+            P.setColor(QPalette::ButtonText, QColor::fromRgb(FontColor));
+            B->setPalette(P);
+        }
+        return B;
+    };
+    auto Dialog = [this](const char* Name, TFileDialog::TKind Kind, const char* DefaultExt,
+                         const char* FileName, const QString& Filter) {
+        auto* D = new TFileDialog(Kind, this);
+        D->setObjectName(QLatin1String(Name));
+        D->DefaultExt = QString::fromUtf8(DefaultExt);
+        D->FileName = QString::fromUtf8(FileName);
+        D->Filter = Filter;
+        D->InitialDir = DialogFolder;
+        return D;
+    };
+
+    Image1 = new TImage(PictureSize, PictureSize, this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->move(0, 8);
+    StartButton = Button("StartButton", 568, 8, 33, "Start", true, clGreen);
+    FinishButton = Button("FinishButton", 608, 8, 33, "End", true, clRed);
+    WallButton = Button("WallButton", 648, 8, 33, "Wall", true, clNavy);
+    OpenButton = Button("OpenButton", 592, 96, 33, "Open", false, 0);
+    SaveButton = Button("SaveButton", 640, 96, 33, "Save", false, 0);
+    OpenDialog1 = Dialog("OpenDialog1", TFileDialog::TKind::Open, "*.map", "*.map", MapFilter);
+    SaveDialog1 = Dialog("SaveDialog1", TFileDialog::TKind::Save, "map", "*.map", MapFilter);
+    NewButton = Button("NewButton", 680, 96, 33, "New", false, 0);
+    FindButton = Button("FindButton", 720, 96, 33, "Find", false, 0);
+    EraseButton = Button("EraseButton", 688, 8, 33, "Erase", true, clYellow);
+    ClearButton = Button("ClearButton", 728, 8, 33, "Clear", false, clAqua);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(568, 240, 217, 329);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+    Label2 = new QLabel(QStringLiteral("Статистика"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    // A label sizes itself to its caption: 58 pixels fit it in the window's own
+    // font, and a wider substitute font must not cut it off.
+    Label2->setGeometry(568, 224,
+                        std::max(58, Label2->fontMetrics().horizontalAdvance(Label2->text())), 13);
+    ClStatButton = Button("ClStatButton", 592, 152, 81, "Clear stats", false, 0);
+    SvStatButton = Button("SvStatButton", 680, 152, 73, "Save stats", false, 0);
+    SaveDialog2 = Dialog("SaveDialog2", TFileDialog::TKind::Save, "", "*.sts", StatsFilter);
+    SpeedButton1 = Button("SpeedButton1", 568, 48, 33, "1", true, clNavy);
+    SpeedButton2 = Button("SpeedButton2", 608, 48, 33, "2", true, clNavy);
+    SpeedButton3 = Button("SpeedButton3", 648, 48, 33, "3", true, clNavy);
+    SpeedButton4 = Button("SpeedButton4", 688, 48, 33, "4", true, clNavy);
+    SpeedButton5 = Button("SpeedButton5", 728, 48, 33, "5", true, clNavy);
+
+    ToolGroup = new QButtonGroup(this);
+    ToolGroup->setObjectName(QStringLiteral("ToolGroup"));
+    ToolGroup->setExclusive(true);
+    for (QToolButton* B : {StartButton, FinishButton, WallButton, EraseButton, SpeedButton1,
+                           SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5})
+        ToolGroup->addButton(B);
+
+    auto OnClick = [this](QToolButton* B, void (TForm1::*Handler)(QObject*)) {
+        connect(B, &QToolButton::clicked, this,
+                [this, B, Handler] { Guarded([&] { (this->*Handler)(B); }); });
+    };
+    OnClick(StartButton, &TForm1::StartButtonClick);
+    OnClick(FinishButton, &TForm1::FinishButtonClick);
+    OnClick(WallButton, &TForm1::WallButtonClick);
+    OnClick(EraseButton, &TForm1::EraseButtonClick);
+    OnClick(ClearButton, &TForm1::ClearButtonClick);
+    OnClick(SpeedButton1, &TForm1::SpeedButton1Click);
+    OnClick(SpeedButton2, &TForm1::SpeedButton2Click);
+    OnClick(SpeedButton3, &TForm1::SpeedButton3Click);
+    OnClick(SpeedButton4, &TForm1::SpeedButton4Click);
+    OnClick(SpeedButton5, &TForm1::SpeedButton5Click);
+    OnClick(OpenButton, &TForm1::OpenButtonClick);
+    OnClick(SaveButton, &TForm1::SaveButtonClick);
+    OnClick(NewButton, &TForm1::NewButtonClick);
+    OnClick(FindButton, &TForm1::FindButtonClick);
+    OnClick(ClStatButton, &TForm1::ClStatButtonClick);
+    OnClick(SvStatButton, &TForm1::SvStatButtonClick);
+
+    Image1->OnMouseDown = [this](Qt::MouseButton B, TShiftState S, int X, int Y) {
+        Guarded([&] { Image1MouseDown(Image1, B, S, X, Y); });
+    };
+    Image1->OnMouseMove = [this](TShiftState S, int X, int Y) {
+        Guarded([&] { Image1MouseMove(Image1, S, X, Y); });
+    };
+    Image1->OnMouseUp = [this](Qt::MouseButton B, TShiftState S, int X, int Y) {
+        Guarded([&] { Image1MouseUp(Image1, B, S, X, Y); });
+    };
+
+    Memo1->setFocus();
+    Guarded([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::closeEvent(QCloseEvent* Event) {
+    TCloseAction Action = TCloseAction::caHide;
+    try {
+        FormClose(this, Action);
+    } catch (const std::exception& E) {
+        // The log could not be kept: the window stays open so nothing is lost.
+        ShowErrorReport(QString::fromUtf8(E.what()));
+        Event->ignore();
+        return;
+    }
+    if (Action == TCloseAction::caNone)
+        Event->ignore();
+    else
+        Event->accept();
+}
+
+void TForm1::FormCreate(QObject*) {
+    InitMap(Map, StartPoint, FinishPoint);
+    DrawMap();
+}
+
+void TForm1::StartButtonClick(QObject*) {
+    CurrentTool = tlStart;
+}
+void TForm1::FinishButtonClick(QObject*) {
+    CurrentTool = tlFinish;
+}
+void TForm1::WallButtonClick(QObject*) {
+    CurrentTool = tlWall;
+}
+void TForm1::EraseButtonClick(QObject*) {
+    CurrentTool = tlErase;
+}
+void TForm1::SpeedButton1Click(QObject*) {
+    CurrentTool = tlWeight1;
+}
+void TForm1::SpeedButton2Click(QObject*) {
+    CurrentTool = tlWeight2;
+}
+void TForm1::SpeedButton3Click(QObject*) {
+    CurrentTool = tlWeight3;
+}
+void TForm1::SpeedButton4Click(QObject*) {
+    CurrentTool = tlWeight4;
+}
+void TForm1::SpeedButton5Click(QObject*) {
+    CurrentTool = tlWeight5;
+}
+
+void TForm1::NewButtonClick(QObject*) {
+    NewMap(Map, StartPoint, FinishPoint);
+    DrawMap();
+}
+
+void TForm1::FindButtonClick(QObject*) {
+    if (PointsEqual(FinishPoint, NoPoint))
+        return;
+    if (PointsEqual(StartPoint, NoPoint))
+        return;
+    const TFindResult Result = RunFind(Map, StartPoint, FinishPoint);
+    for (const std::string& Line : Result.Lines)
+        AppendLogLine(*Memo1, QString::fromStdString(Line));
+    DrawMap();
+}
+
+void TForm1::SaveButtonClick(QObject*) {
+    ClearSearchMarks(Map);
+    SaveDialog1->FileName = QStringLiteral("*.map");
+    if (!SaveDialog1->Execute())
+        return;
+    AppendLogLine(*Memo1, QStringLiteral("Сохранена карта: ") + SaveDialog1->FileName);
+    SaveMapFile(FilePath(SaveDialog1->FileName), Map);
+}
+
+void TForm1::OpenButtonClick(QObject*) {
+    OpenDialog1->FileName = QStringLiteral("*.map");
+    if (OpenDialog1->Execute()) {
+        AppendLogLine(*Memo1, QStringLiteral("Открыта карта: ") + OpenDialog1->FileName);
+        LoadMapFile(FilePath(OpenDialog1->FileName), Map, StartPoint, FinishPoint);
+    }
+    DrawMap();
+}
+
+void TForm1::ClearButtonClick(QObject*) {
+    ClearSearchMarks(Map);
+    DrawMap();
+}
+
+void TForm1::ClStatButtonClick(QObject*) {
+    Memo1->clear();
+}
+
+void TForm1::SvStatButtonClick(QObject*) {
+    if (!SaveDialog2->Execute())
+        return;
+    AppendLogLine(*Memo1, QStringLiteral("Статистика сохранена в файле :") + SaveDialog2->FileName);
+    SaveLog(*Memo1, SaveDialog2->FileName);
+}
+
+void TForm1::FormClose(QObject*, TCloseAction&) {
+    AppendLogLine(*Memo1, QStringLiteral("Выход и автосохранение статистики"));
+    SaveLog(*Memo1, AutosaveName);
+}
+
+void TForm1::Image1MouseDown(QObject*, Qt::MouseButton Button, TShiftState, int X, int Y) {
+    const int Column = X / 10 + 1; // C++ division truncates toward zero: -9 gives column 1
+    const int Row = Y / 10 + 1;
+    if (Column < 1 || Row < 1 || Column > MapSize || Row > MapSize)
+        return;
+    if (Button != Qt::LeftButton)
+        return;
+    PaintCell(Column, Row);
+}
+
+void TForm1::Image1MouseMove(QObject*, TShiftState Shift, int X, int Y) {
+    const int Column = X / 10 + 1;
+    const int Row = Y / 10 + 1;
+    if (Column < 1 || Row < 1 || Column > MapSize || Row > MapSize)
+        return;
+    if (!Shift.HasLeft())
+        return;
+    PaintCell(Column, Row);
+}
+
+void TForm1::Image1MouseUp(QObject*, Qt::MouseButton, TShiftState, int, int) {}
+
+void TForm1::PaintCell(int X, int Y) {
+    TCell& C = Map[X][Y];
+    const TGridPoint P{X, Y};
+    auto SetTerrain = [&C](std::uint8_t Terrain) {
+        C.Terrain = Terrain;
+        C.Cost = TerrainCosts[Terrain];
+    };
+    switch (CurrentTool) {
+    case tlStart:
+        CellAt(Map, StartPoint).Mark = mkNone;
+        C.Mark = mkStart;
+        DrawCell(StartPoint.X, StartPoint.Y);
+        StartPoint = P;
+        break;
+    case tlFinish:
+        CellAt(Map, FinishPoint).Mark = mkNone;
+        C.Mark = mkFinish;
+        DrawCell(FinishPoint.X, FinishPoint.Y);
+        FinishPoint = P;
+        break;
+    case tlWall:
+        // A wall never covers a marker: the search could not reach a walled finish.
+        if (!PointsEqual(P, StartPoint) && !PointsEqual(P, FinishPoint))
+            SetTerrain(trWall);
+        break;
+    case tlErase:
+        SetTerrain(trFree);
+        break;
+    case tlWeight1:
+        SetTerrain(trWeight1);
+        break;
+    case tlWeight2:
+        SetTerrain(trWeight2);
+        break;
+    case tlWeight3:
+        SetTerrain(trWeight3);
+        break;
+    case tlWeight4:
+        SetTerrain(trWeight4);
+        break;
+    case tlWeight5:
+        SetTerrain(trWeight5);
+        break;
+    default:
+        break;
+    }
+    DrawCell(X, Y);
+}

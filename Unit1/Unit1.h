@@ -1,0 +1,112 @@
+// The main window: the map picture, the tool and command buttons and the
+// statistics log, with one handler per control event. The grid and the tool
+// live in unit-level globals for the whole run.
+#pragma once
+
+#include "PathFinder.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QButtonGroup;
+class QCloseEvent;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class TFileDialog;
+class TImage;
+struct TShiftState;
+
+// Tool codes, the values of CurrentTool.
+constexpr std::uint8_t tlNone = 0;
+constexpr std::uint8_t tlStart = 1;
+constexpr std::uint8_t tlFinish = 2;
+constexpr std::uint8_t tlWall = 3;
+constexpr std::uint8_t tlErase = 4;
+constexpr std::uint8_t tlWeight1 = 5;
+constexpr std::uint8_t tlWeight2 = 6;
+constexpr std::uint8_t tlWeight3 = 7;
+constexpr std::uint8_t tlWeight4 = 8;
+constexpr std::uint8_t tlWeight5 = 9;
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class TForm1 : public QWidget {
+public:
+    // Sets Form1 to the new window first, then builds the controls and runs
+    // FormCreate, which draws through Form1.
+    explicit TForm1(QWidget* Parent = nullptr);
+    ~TForm1() override;
+
+    TImage* Image1;
+    QToolButton* StartButton;
+    QToolButton* FinishButton;
+    QToolButton* WallButton;
+    QToolButton* OpenButton;
+    QToolButton* SaveButton;
+    TFileDialog* OpenDialog1;
+    TFileDialog* SaveDialog1;
+    QToolButton* NewButton;
+    QToolButton* FindButton;
+    QToolButton* EraseButton;
+    QToolButton* ClearButton;
+    QPlainTextEdit* Memo1;
+    QLabel* Label2;
+    QToolButton* ClStatButton;
+    QToolButton* SvStatButton;
+    TFileDialog* SaveDialog2;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton4;
+    QToolButton* SpeedButton5;
+    QButtonGroup* ToolGroup; // group 1: the nine tool buttons
+
+    // Handlers. A file command that fails throws EInOutError; the connection
+    // that ran it shows the error report.
+    void FormCreate(QObject* Sender);
+    void StartButtonClick(QObject* Sender);
+    void FinishButtonClick(QObject* Sender);
+    void WallButtonClick(QObject* Sender);
+    void NewButtonClick(QObject* Sender);
+    void EraseButtonClick(QObject* Sender);
+    void FindButtonClick(QObject* Sender);
+    void SaveButtonClick(QObject* Sender);
+    void OpenButtonClick(QObject* Sender);
+    void ClearButtonClick(QObject* Sender);
+    void ClStatButtonClick(QObject* Sender);
+    void Image1MouseDown(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    void Image1MouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
+    void Image1MouseUp(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    void FormClose(QObject* Sender, TCloseAction& Action);
+    void SvStatButtonClick(QObject* Sender);
+    void SpeedButton1Click(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+    void SpeedButton3Click(QObject* Sender);
+    void SpeedButton4Click(QObject* Sender);
+    void SpeedButton5Click(QObject* Sender);
+
+    // Applies CurrentTool to field cell (X, Y), 1..56 each.
+    void PaintCell(int X, int Y);
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+};
+
+extern TMap Map;
+extern TGridPoint StartPoint;
+extern TGridPoint FinishPoint;
+extern std::uint8_t CurrentTool;
+extern TForm1* Form1;
+
+// Redraw cell (X, Y), or every field cell and the grid lines, on Form1's picture.
+void DrawCell(int X, int Y);
+void DrawMap();
+
+// The statistics log's one write: Line on a line of its own at the end of the
+// text, the caret after it, any selection dropped.
+void AppendLogLine(QPlainTextEdit& Memo, const QString& Line);
+
+// Moves Window to the middle of its screen and shows it.
+void ShowCentred(QWidget& Window);
