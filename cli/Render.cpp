@@ -1,0 +1,19 @@
+#include "Render.h"
+
+#include "AtomicFile.h"
+#include "FileError.h"
+#include "MapView.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+void WritePicturePng(const TMap& Map, const std::string& Path) {
+    QByteArray Png;
+    QBuffer Buffer(&Png);
+    Buffer.open(QIODevice::WriteOnly);
+    if (!RenderMapPicture(Map).save(&Buffer, "PNG"))
+        throw EInOutError(0, "the picture could not be encoded as PNG", TFileStage::Write);
+    WriteFileAtomically(Path,
+                        std::string_view(Png.constData(), static_cast<std::size_t>(Png.size())));
+}
