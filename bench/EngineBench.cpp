@@ -1,0 +1,156 @@
+// The search on the fixed maps: the fast FindPath, the plain linear scan it must
+// equal, a textbook heap A* for context, and the whole Find command without the
+// window. The summary at the end gives the ratios in this one run.
+
+#include "BenchMaps.h"
+#include "HeapSearch.h"
+#include "OpenList.h"
+#include "RatioReporter.h"
+#include "SearchReport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Only the search is timed: the reset before it is the caller's work and the same
+// for every variant, and at a few microseconds it would blur the short cases.
+template <class Search> void TimeSearch(benchmark::State& State, const TBenchMap& M, Search Run) {
+    auto Map = std::make_unique<TMap>(*M.Map);
+    double Seconds = 0;
+    int Expanded = 0;
+    for (auto _ : State) {
+        ResetForSearch(*Map);
+        const Clock::time_point Before = Clock::now();
+        Expanded = Run(*Map);
+        const Clock::time_point After = Clock::now();
+        const double Span = std::chrono::duration<double>(After - Before).count();
+        State.SetIterationTime(Span);
+        Seconds += Span;
+    }
+    State.counters["expanded"] = Expanded;
+    State.counters["ns_per_cell"] =
+        Seconds * 1e9 / (static_cast<double>(State.iterations()) * Expanded);
+}
+
+void FindPathCase(benchmark::State& State, const TBenchMap& M) {
+    TimeSearch(State, M, [&M](TMap& Map) {
+        benchmark::DoNotOptimize(FindPath(M.Start, M.Finish, Map));
+        return ExpandedCells(Map);
+    });
+}
+
+void PlainCase(benchmark::State& State, const TBenchMap& M) {
+    TimeSearch(State, M, [&M](TMap& Map) {
+        benchmark::DoNotOptimize(FindPathLinear(M.Start, M.Finish, Map, OpenListCapacity));
+        return ExpandedCells(Map);
+    });
+}
+
+void HeapCase(benchmark::State& State, const TBenchMap& M) {
+    TimeSearch(State, M, [&M](TMap& Map) {
+        const THeapResult R = HeapSearch(M.Start, M.Finish, Map);
+        benchmark::DoNotOptimize(R.Cost);
+        return R.Expanded;
+    });
+}
+
+// The whole command is timed here, the reset and the log lines included.
+void RunFindCase(benchmark::State& State, const TBenchMap& M) {
+    auto Map = std::make_unique<TMap>(*M.Map);
+    double Seconds = 0;
+    for (auto _ : State) {
+        const Clock::time_point Before = Clock::now();
+        TFindResult R = RunFind(*Map, M.Start, M.Finish);
+        const Clock::time_point After = Clock::now();
+        benchmark::DoNotOptimize(R.Lines.data());
+        const double Span = std::chrono::duration<double>(After - Before).count();
+        State.SetIterationTime(Span);
+        Seconds += Span;
+    }
+    const int Expanded = ExpandedCells(*Map);
+    State.counters["expanded"] = Expanded;
+    State.counters["ns_per_cell"] =
+        Seconds * 1e9 / (static_cast<double>(State.iterations()) * Expanded);
+}
+
+// The ratios mean something only while both searches do the same work.
+bool SameSearches() {
+    bool Same = true;
+    for (const TBenchMap& M : BenchMaps()) {
+        auto Fast = std::make_unique<TMap>(*M.Map);
+        auto Plain = std::make_unique<TMap>(*M.Map);
+        ResetForSearch(*Fast);
+        ResetForSearch(*Plain);
+        const bool FastFound = FindPath(M.Start, M.Finish, *Fast);
+        const bool PlainFound = FindPathLinear(M.Start, M.Finish, *Plain, OpenListCapacity);
+        bool Equal = FastFound == PlainFound;
+        for (int X = 0; X <= MapSize + 1 && Equal; ++X)
+            for (int Y = 0; Y <= MapSize + 1 && Equal; ++Y) {
+                const TCell& A = (*Fast)[X][Y];
+                const TCell& B = (*Plain)[X][Y];
+                Equal = A.Mark == B.Mark && std::memcmp(&A.G, &B.G, sizeof A.G) == 0 &&
+                        std::memcmp(&A.F, &B.F, sizeof A.F) == 0 && PointsEqual(A.Parent, B.Parent);
+            }
+        if (!Equal) {
+            std::fprintf(stderr, "astar-grid-bench: FindPath and the plain scan differ on %s\n",
+                         M.Name.c_str());
+            Same = false;
+        }
+    }
+    return Same;
+}
+
+void RegisterCases() {
+    for (const TBenchMap& M : BenchMaps()) {
+        const auto Add = [&M](const char* Variant,
+                              void (*Case)(benchmark::State&, const TBenchMap&)) {
+            benchmark::RegisterBenchmark((std::string(Variant) + "/" + M.Name).c_str(), Case, M)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+        };
+        Add("FindPath", FindPathCase);
+        Add("Plain", PlainCase);
+        Add("Heap", HeapCase);
+        Add("RunFind", RunFindCase);
+    }
+}
+
+std::vector<TRatioTarget> Targets() {
+    std::vector<TRatioTarget> T;
+    for (const TBenchMap& M : BenchMaps()) {
+        double Min = 1.0; // never slower than the plain scan
+        if (M.Name == "Checkerboard" || M.Name == "FullField")
+            Min = 3.0;
+        else if (M.Name == "DenseRandom")
+            Min = 2.0;
+        T.push_back({M.Name, "FindPath", "Plain", Min});
+    }
+    for (const TBenchMap& M : BenchMaps())
+        T.push_back({M.Name, "FindPath", "Heap", 0.0});
+    return T;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!SameSearches())
+        return 1;
+    RegisterCases();
+    TRatioReporter Reporter({"FindPath", "Plain", "Heap", "RunFind"}, Targets(), {},
+                            isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                  : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&Reporter);
+    benchmark::Shutdown();
+    return 0;
+}
