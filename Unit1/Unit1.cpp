@@ -115,9 +115,12 @@ void AppendLogLine(QPlainTextEdit& Memo, const QString& Line) {
 
 void ShowCentred(QWidget& Window) {
     if (const QScreen* Screen = Window.screen()) {
+        // move() places the frame; its size is the client's until a window
+        // manager has framed the window.
         const QRect Area = Screen->availableGeometry();
-        Window.move(Area.x() + (Area.width() - Window.width()) / 2,
-                    Area.y() + (Area.height() - Window.height()) / 2);
+        const QSize Frame = Window.frameGeometry().size();
+        Window.move(Area.x() + (Area.width() - Frame.width()) / 2,
+                    Area.y() + (Area.height() - Frame.height()) / 2);
     }
     Window.show();
 }

@@ -1,0 +1,100 @@
+// What the window's tests share: a fresh Form1 for each test, the dialogs
+// answered and the error reports collected through the window's seams, and
+// real mouse input on the map picture.
+#pragma once
+
+#include "ErrorReport.h"
+#include "FileDialog.h"
+#include "MapView.h"
+#include "Picture.h"
+#include "Unit1.h"
+
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+// One showing of a file dialog, as the command set it up.
+struct TShownDialog {
+    QString Name; // OpenDialog1, SaveDialog1, SaveDialog2
+    QString FileName;
+    QString Filter;
+    QString DefaultExt;
+    QString InitialDir;
+};
+
+class TWindowFixture {
+public:
+    TWindowFixture() {
+        CurrentTool = tlNone; // a fresh run starts with no tool
+        SetFileDialogAnswer([this](TFileDialog& D) {
+            Shown.push_back({D.objectName(), D.FileName, D.Filter, D.DefaultExt, D.InitialDir});
+            if (Answers.isEmpty())
+                return false;
+            const QString A = Answers.takeFirst();
+            if (A.isNull())
+                return false;
+            D.FileName = A;
+            return true;
+        });
+        SetErrorReportHook([this](const QString& Text) { Errors << Text; });
+        Form = std::make_unique<TForm1>();
+        Form->show();
+        if (!QTest::qWaitForWindowExposed(Form.get()))
+            qFatal("the window was not shown");
+    }
+    ~TWindowFixture() {
+        Form.reset();
+        SetFileDialogAnswer({});
+        SetErrorReportHook({});
+    }
+    TWindowFixture(const TWindowFixture&) = delete;
+    TWindowFixture& operator=(const TWindowFixture&) = delete;
+
+    // The next dialog returns OK with Name; Cancel() makes it return cancel.
+    void Choose(const QString& Name) { Answers << Name; }
+    void Cancel() { Answers << QString(); }
+
+    void Click(QToolButton* Button) { QTest::mouseClick(Button, Qt::LeftButton); }
+
+    // Mouse input on the picture goes through the window, so Qt's own routing
+    // (the implicit grab while a button is held) decides who gets it.
+    QWindow* Window() const { return Form->windowHandle(); }
+    QPoint InWindow(QPoint PicturePixel) const { return PicturePixel + Form->Image1->pos(); }
+    void Press(QPoint P, Qt::MouseButton B = Qt::LeftButton) {
+        QTest::mousePress(Window(), B, {}, InWindow(P));
+    }
+    void Move(QPoint P) { QTest::mouseMove(Window(), InWindow(P)); }
+    void Release(QPoint P, Qt::MouseButton B = Qt::LeftButton) {
+        QTest::mouseRelease(Window(), B, {}, InWindow(P));
+    }
+    // A click in the middle of cell (X, Y).
+    void ClickCell(int X, int Y) {
+        const QPoint P(10 * X - 5, 10 * Y - 5);
+        Press(P);
+        Release(P);
+    }
+    void PaintCells(QToolButton* Tool, const QList<QPoint>& Cells) {
+        Click(Tool);
+        for (const QPoint& C : Cells)
+            ClickCell(C.x(), C.y());
+    }
+
+    const QImage& Picture() const { return Form->Image1->Picture(); }
+    QColor PixelOfCell(int X, int Y, int DX = 1, int DY = 1) const {
+        return QColor(Picture().pixel(10 * X - 10 + DX, 10 * Y - 10 + DY));
+    }
+    QString Log() const { return Form->Memo1->toPlainText(); }
+
+    std::unique_ptr<TForm1> Form;
+    QStringList Answers;
+    QList<TShownDialog> Shown;
+    QStringList Errors;
+};
+
+// The picture shows exactly what a full redraw of the grid would.
+inline bool PictureShowsMap(const QImage& Picture) {
+    return Picture == RenderMapPicture(Map);
+}
