@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs
-# every test through CTest.
+# Installs what is missing, then builds and runs every check:
+#   1. the whole test suite through CTest, warnings as errors;
+#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. a short run of each fuzzer (FUZZ_SECONDS, default 30).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" test
+jobs=$(nproc)
+
+echo "== tests"
 build="$root/build-test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASTAR_WERROR=ON
 cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+asan="$root/build-asan"
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASTAR_WERROR=ON \
+  -DASTAR_SANITIZE=ON
+cmake --build "$asan"
+ASAN_OPTIONS=abort_on_error=1:detect_stack_use_after_return=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
+  ctest --test-dir "$asan" --output-on-failure -j "$jobs"
+
+echo "== fuzzing"
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"

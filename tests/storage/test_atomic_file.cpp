@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -90,7 +91,10 @@ TEST(AtomicSave, TooManyOpenFilesIsReportedForReadAndWrite) {
     WriteBytes(Dir.File("old.map"), OldContent);
     TTestGrid T;
     {
-        TLimit Limit(RLIMIT_NOFILE, 0);
+        // Every descriptor up to the lowest free one is in use: the next open fails.
+        const int Free = dup(0);
+        close(Free);
+        TLimit Limit(RLIMIT_NOFILE, static_cast<rlim_t>(Free));
         try {
             SaveMapFile(Dir.File("old.map"), T.Map);
             ADD_FAILURE() << "saved";
