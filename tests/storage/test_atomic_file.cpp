@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -156,6 +157,42 @@ TEST(InOutErrorText, NamesTheNumbersOfTheTableAndAnyOther) {
     EXPECT_STREQ(ErrorFromErrno(EFBIG, "x", TFileStage::Write).what(), "Disk full");
     EXPECT_STREQ(ErrorFromErrno(EROFS, "x", TFileStage::Open).what(), "File access denied");
     EXPECT_STREQ(ErrorFromErrno(EIO, "x", TFileStage::Read).what(), "I/O error 5");
+}
+
+} // namespace
+
+namespace {
+
+// A process killed at any moment of a save leaves the target either the old file
+// or the new one, whole.
+TEST(AtomicSave, AProcessKilledMidSaveLeavesOldOrNewNeverAMix) {
+    TTempDir Dir;
+    const std::string Path = Dir.File("killed.map");
+    TTestGrid A, B;
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y)
+            B.SetTerrain(X, Y, trWeight3);
+    const TMapBytes BytesA = EncodeMap(A.Map), BytesB = EncodeMap(B.Map);
+    const std::string OldA(BytesA.begin(), BytesA.end()), NewB(BytesB.begin(), BytesB.end());
+    SaveMapFile(Path, A.Map);
+
+    int Kills = 0;
+    for (int Round = 0; Round < 40; ++Round) {
+        const pid_t Child = fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            for (int i = 0;; ++i)
+                SaveMapFile(Path, i % 2 ? A.Map : B.Map);
+        }
+        usleep(static_cast<useconds_t>(200 + Round * 137 % 3000));
+        kill(Child, SIGKILL);
+        int Status = 0;
+        waitpid(Child, &Status, 0);
+        Kills += WIFSIGNALED(Status);
+        const std::string Now = ReadBytes(Path);
+        ASSERT_TRUE(Now == OldA || Now == NewB) << "round " << Round << ": " << Now.size();
+    }
+    EXPECT_EQ(Kills, 40);
 }
 
 } // namespace
