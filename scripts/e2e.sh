@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The end-to-end check: the built program in a real X server (Xvfb), driven
+# with xdotool as a user would. It picks tools, draws a wall and a weight
+# stroke, places a start and a finish, presses Find, takes a screenshot, asks
+# the window to close as a window manager does, and then checks the picture's
+# pixels and "Autosave.sts" byte for byte.
+#
+#   scripts/e2e.sh --program astar-grid --x11 astar-e2e-x11 --check astar-e2e-check
+#                  [--screenshot OUT.png]
+# The three programs are built by CMake (tests/window); CTest passes them.
+set -euo pipefail
+
+program= x11= check= screenshot=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --program) program=$2; shift 2 ;;
+    --x11) x11=$2; shift 2 ;;
+    --check) check=$2; shift 2 ;;
+    --screenshot) screenshot=$2; shift 2 ;;
+    *) echo "e2e: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+for f in "$program" "$x11" "$check"; do
+  [ -x "$f" ] || { echo "e2e: not a program: '$f'" >&2; exit 2; }
+done
+program=$(realpath "$program") x11=$(realpath "$x11") check=$(realpath "$check")
+for tool in Xvfb xdotool iconv cmp; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh test)" >&2; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/astar-e2e.XXXXXX")
+xvfb_pid= app_pid=
+finish() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
+fail() { echo "e2e: $*" >&2; exit 1; }
+
+# Xvfb picks a free display itself and tells which on the descriptor.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n1 "$work/display")
+export XDG_RUNTIME_DIR=$work/xdg
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+# The program writes Autosave.sts into its current folder.
+mkdir "$work/run"
+(cd "$work/run" && exec "$program") >"$work/program.log" 2>&1 &
+app_pid=$!
+
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --classname astar-grid 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window appeared"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 792 ] && [ "$HEIGHT" = 573 ] || fail "the window is ${WIDTH}x$HEIGHT"
+# Shown centred on the 1024 x 768 screen.
+[ "$X" = 116 ] && [ "$Y" = 97 ] || fail "the window is at $X,$Y, not centred"
+left=$X top=$Y
+
+pause() { sleep 0.1; }
+# A point of the client area, and a point of the map picture (at 0, 8).
+at() { echo $((left + $1)) $((top + $2)); }
+pixel() { at "$1" $(($2 + 8)); }
+cell() { pixel $((10 * $1 - 5)) $((10 * $2 - 5)); }
+click_at() { xdotool mousemove --sync $(at "$1" "$2") click 1; pause; }
+# Buttons, by the middle of each.
+tool_start() { click_at 584 24; }
+tool_finish() { click_at 624 24; }
+tool_wall() { click_at 664 24; }
+tool_weight3() { click_at 664 64; }
+press_find() { click_at 736 112; }
+
+cells=()
+# A stroke: press on the first cell, one move per further cell, release.
+stroke() { # KIND X,Y...
+  local kind=$1; shift
+  local first=1 c
+  for c in "$@"; do
+    cells+=("$kind=$c")
+    if [ $first = 1 ]; then
+      xdotool mousemove --sync $(cell "${c%,*}" "${c#*,}") mousedown 1
+      first=0
+    else
+      xdotool mousemove --sync $(cell "${c%,*}" "${c#*,}")
+    fi
+    pause
+  done
+  xdotool mouseup 1
+  pause
+}
+
+tool_wall
+wall=()
+for y in $(seq 5 15); do wall+=("12,$y"); done
+stroke wall "${wall[@]}"
+# A stroke along the top row that runs above the picture: the picture still
+# gets the moves while its button is held, and row 1 is painted.
+cells+=("wall=3,1")
+xdotool mousemove --sync $(cell 3 1) mousedown 1; pause
+for x in 4 5 6; do
+  xdotool mousemove --sync $(pixel $((10 * x - 5)) -5); pause
+  cells+=("wall=$x,1")
+done
+xdotool mouseup 1; pause
+
+tool_weight3
+weights=()
+for x in $(seq 5 20); do weights+=("$x,18"); done
+stroke weight3 "${weights[@]}"
+
+tool_start
+xdotool mousemove --sync $(cell 5 10) click 1; pause
+cells+=("start=5,10")
+tool_finish
+xdotool mousemove --sync $(cell 20 10) click 1; pause
+cells+=("finish=20,10")
+press_find
+# The pointer off the window, so no button shows its hover frame.
+xdotool mousemove --sync 1 1
+sleep 0.5
+
+"$x11" grab "$window" "$work/shot.png" || fail "no screenshot"
+if [ -n "$screenshot" ]; then
+  cp "$work/shot.png" "$screenshot"
+fi
+length=$("$check" "$work/shot.png" "${cells[@]}") || fail "the window's picture is wrong"
+
+"$x11" close "$window" || fail "cannot ask the window to close"
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the window did not close"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" = 0 ] || fail "the program exited with $status: $(cat "$work/program.log")"
+
+# The log as the program wrote it: Windows-1251, CR LF, the exit line last.
+# Only the time the search took may differ from run to run.
+autosave=$work/run/Autosave.sts
+[ -f "$autosave" ] || fail "no Autosave.sts"
+[ "$length" != none ] || fail "the drawn map has no path"
+printf '%s\r\n' \
+  "Длина найденного пути: $length" \
+  "Затрачено времени: TT:TT:TT.TTT сек." \
+  "------------------------------" \
+  "Выход и автосохранение статистики" | iconv -f UTF-8 -t CP1251 >"$work/expected.sts"
+LC_ALL=C sed -E 's/[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}/TT:TT:TT.TTT/' "$autosave" >"$work/actual.sts"
+if ! cmp "$work/expected.sts" "$work/actual.sts"; then
+  xxd "$autosave" >&2 || od -c "$autosave" >&2
+  fail "Autosave.sts is not the expected log"
+fi
+echo "e2e: passed (path length $length)"

@@ -1,0 +1,121 @@
+// Checks a screenshot of the window that the end-to-end run drew on.
+//   astar-e2e-check SHOT.png CELL...
+// Each CELL is KIND=X,Y with KIND wall, weight1..weight5, start or finish: the
+// map the run drew. The check searches that map as Find does, prints the path
+// length (or "none"), and compares the picture in the screenshot with the one a
+// full redraw of the searched map makes, plus a few colours named outright.
+
+#include "MapView.h"
+#include "SearchReport.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+int Failures = 0;
+
+void Expect(bool Ok, const char* What) {
+    if (!Ok) {
+        std::fprintf(stderr, "astar-e2e-check: %s\n", What);
+        ++Failures;
+    }
+}
+
+QRgb CellPixel(const QImage& Picture, TGridPoint P, int DX, int DY) {
+    return Picture.pixel(10 * P.X - 9 + DX, 10 * P.Y - 9 + DY);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: astar-e2e-check SHOT.png KIND=X,Y...\n");
+        return 2;
+    }
+    auto Map = std::make_unique<TMap>();
+    TGridPoint Start = NoPoint;
+    TGridPoint Finish = NoPoint;
+    InitMap(*Map, Start, Finish);
+    TGridPoint FirstWall = NoPoint;
+    TGridPoint FirstWeight = NoPoint;
+    for (int i = 2; i < argc; ++i) {
+        char Kind[16] = {};
+        int X = 0;
+        int Y = 0;
+        if (std::sscanf(argv[i], "%15[a-z0-9]=%d,%d", Kind, &X, &Y) != 3 || X < 1 || X > MapSize ||
+            Y < 1 || Y > MapSize) {
+            std::fprintf(stderr, "astar-e2e-check: bad cell %s\n", argv[i]);
+            return 2;
+        }
+        TCell& C = (*Map)[X][Y];
+        if (std::strcmp(Kind, "start") == 0) {
+            C.Mark = mkStart;
+            Start = {X, Y};
+        } else if (std::strcmp(Kind, "finish") == 0) {
+            C.Mark = mkFinish;
+            Finish = {X, Y};
+        } else if (std::strcmp(Kind, "wall") == 0) {
+            C.Terrain = trWall;
+            C.Cost = TerrainCosts[trWall];
+            if (PointsEqual(FirstWall, NoPoint))
+                FirstWall = {X, Y};
+        } else if (std::strncmp(Kind, "weight", 6) == 0 && Kind[6] >= '1' && Kind[6] <= '5') {
+            C.Terrain = static_cast<std::uint8_t>(trWeight1 + (Kind[6] - '1'));
+            C.Cost = TerrainCosts[C.Terrain];
+            if (PointsEqual(FirstWeight, NoPoint))
+                FirstWeight = {X, Y};
+        } else {
+            std::fprintf(stderr, "astar-e2e-check: bad kind %s\n", Kind);
+            return 2;
+        }
+    }
+    const TFindResult Found = RunFind(*Map, Start, Finish);
+    if (Found.Found)
+        std::printf("%u\n", static_cast<unsigned>(Found.PathLength));
+    else
+        std::printf("none\n");
+
+    QImage Shot;
+    if (!Shot.load(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "astar-e2e-check: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    Shot = Shot.convertToFormat(QImage::Format_RGB32);
+    Expect(Shot.size() == QSize(792, 573), "the window is not 792 x 573");
+    if (Failures != 0)
+        return 1;
+    // Image1 stands at (0, 8) of the client area.
+    const QImage Picture = Shot.copy(0, 8, PictureSize, PictureSize);
+    const QImage Expected = RenderMapPicture(*Map);
+    int Wrong = 0;
+    for (int Y = 0; Y < PictureSize; ++Y)
+        for (int X = 0; X < PictureSize; ++X)
+            if (Picture.pixel(X, Y) != Expected.pixel(X, Y)) {
+                if (Wrong < 5)
+                    std::fprintf(stderr, "astar-e2e-check: pixel %d,%d is %06x, not %06x\n", X, Y,
+                                 Picture.pixel(X, Y) & 0xFFFFFFu, Expected.pixel(X, Y) & 0xFFFFFFu);
+                ++Wrong;
+            }
+    Expect(Wrong == 0, "the picture differs from the searched map");
+
+    Expect(Picture.pixel(0, 0) == qRgb(0, 0, 0), "no grid line at the corner");
+    Expect(Picture.pixel(280, 560) == qRgb(0, 0, 0), "no grid line at the bottom");
+    if (!PointsEqual(FirstWall, NoPoint))
+        Expect(CellPixel(Picture, FirstWall, 0, 0) == qRgb(85, 85, 85), "a wall is not grey");
+    if (!PointsEqual(FirstWeight, NoPoint))
+        Expect((CellPixel(Picture, FirstWeight, 0, 0) & 0xFFFFFFu) != 0xFFFFFFu,
+               "a weight is not drawn");
+    Expect(CellPixel(Picture, Start, 4, 4) == qRgb(0, 128, 0), "no green start dot");
+    Expect(CellPixel(Picture, Finish, 4, 4) == qRgb(255, 0, 0), "no red finish dot");
+    bool PathDot = false;
+    for (int Y = 0; Y < PictureSize && !PathDot; ++Y)
+        for (int X = 0; X < PictureSize && !PathDot; ++X)
+            PathDot = Picture.pixel(X, Y) == qRgb(0, 0, 255);
+    Expect(PathDot == (Found.Found && Found.PathLength > 1), "the path's blue dots");
+    return Failures == 0 ? 0 : 1;
+}
