@@ -4,9 +4,14 @@
 #include "WindowFixture.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <optional>
 
@@ -32,6 +37,21 @@ struct TInput {
     Qt::MouseButton Button = Qt::LeftButton;
 };
 
+// Runs Act on the first modal window that opens while Run runs.
+template <class TRun, class TAct> void WhenModal(TRun Run, TAct Act) {
+    QTimer Poll;
+    bool Done = false;
+    QObject::connect(&Poll, &QTimer::timeout, [&] {
+        if (QWidget* Modal = QApplication::activeModalWidget(); Modal && !Done) {
+            Done = true;
+            Act(Modal);
+        }
+    });
+    Poll.start(10);
+    Run();
+    QVERIFY(Done);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TInput)
@@ -50,6 +70,9 @@ private slots:
     void dialogs_data();
     void dialogs();
     void memoTakesTheFocus();
+    void realDialog_data();
+    void realDialog();
+    void realErrorReport();
 
     void startupPicture();
     void drawCellOfNoPointChangesNothing();
@@ -217,6 +240,92 @@ void TFormTest::memoTakesTheFocus() {
     QCOMPARE(Label->text(), QString("Статистика"));
     QCOMPARE(Label->pos(), QPoint(568, 224));
     QVERIFY(Label->width() >= Label->fontMetrics().horizontalAdvance(Label->text()));
+}
+
+// The dialog itself, without the tests' answer: where it opens, what it shows
+// and what name it returns.
+void TFormTest::realDialog_data() {
+    QTest::addColumn<bool>("Open");
+    QTest::addColumn<QString>("DefaultExt");
+    QTest::addColumn<QString>("FileName"); // %1: a folder of its own
+    QTest::addColumn<QString>("Typed");    // null: cancel
+    QTest::addColumn<QString>("Folder");   // where it opens: "current" or "own"
+    QTest::addColumn<QString>("Chosen");   // in that folder
+    QTest::newRow("open, the extension added") << true << "*.map"
+                                               << "*.map"
+                                               << "best"
+                                               << "current"
+                                               << "best.map";
+    QTest::newRow("save stats, the name as typed") << false << ""
+                                                   << "*.sts"
+                                                   << "run"
+                                                   << "current"
+                                                   << "run";
+    QTest::newRow("the folder of the name chosen last") << false << ""
+                                                        << "%1/last.sts"
+                                                        << "next.sts"
+                                                        << "own"
+                                                        << "next.sts";
+    QTest::newRow("cancelled") << false << "map"
+                               << "*.map" << QString() << "current"
+                               << "";
+}
+
+void TFormTest::realDialog() {
+    QFETCH(bool, Open);
+    QFETCH(QString, DefaultExt);
+    QFETCH(QString, FileName);
+    QFETCH(QString, Typed);
+    QFETCH(QString, Folder);
+    QFETCH(QString, Chosen);
+    SetFileDialogAnswer({});
+    QTemporaryDir Current, Own;
+    const QString Old = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(Current.path()));
+    TFileDialog D(Open ? TFileDialog::TKind::Open : TFileDialog::TKind::Save, F->Form.get());
+    D.DefaultExt = DefaultExt;
+    D.FileName = FileName.contains("%1") ? FileName.arg(Own.path()) : FileName;
+    D.Filter = "Файл карты|*.map";
+    D.InitialDir = "C:\\Works\\pathfinding\\Done\\Best";
+    const QString Before = D.FileName;
+    QString Opened;
+    QStringList Filters;
+    bool Ok = false;
+    WhenModal([&] { Ok = D.Execute(); },
+              [&](QWidget* Modal) {
+                  auto* Dialog = qobject_cast<QFileDialog*>(Modal);
+                  QVERIFY(Dialog);
+                  Opened = Dialog->directory().absolutePath();
+                  Filters = Dialog->nameFilters();
+                  if (Typed.isNull()) {
+                      Dialog->reject();
+                  } else {
+                      Dialog->selectFile(Typed);
+                      static_cast<QDialog*>(Dialog)->accept();
+                  }
+              });
+    QDir::setCurrent(Old);
+    const QString Where = QDir(Folder == "own" ? Own.path() : Current.path()).absolutePath();
+    QCOMPARE(Opened, Where);
+    QCOMPARE(Filters, QStringList{"Файл карты (*.map)"});
+    QCOMPARE(Ok, !Typed.isNull());
+    QCOMPARE(D.FileName, Typed.isNull() ? Before : Where + "/" + Chosen);
+}
+
+void TFormTest::realErrorReport() {
+    SetErrorReportHook({});
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    WhenModal([] { ShowErrorReport("File not found"); },
+              [&](QWidget* Modal) {
+                  auto* Box = qobject_cast<QMessageBox*>(Modal);
+                  QVERIFY(Box);
+                  Text = Box->text();
+                  Icon = Box->icon();
+                  Box->button(QMessageBox::Ok)->click();
+              });
+    QCOMPARE(Text, QString("File not found"));
+    QCOMPARE(Icon, QMessageBox::Critical);
 }
 
 void TFormTest::startupPicture() {
