@@ -40,6 +40,32 @@ void TCanvas::FillRect(int Left, int Top, int Right, int Bottom) {
     FillClipped(Left, Top, Right, Bottom, PixelOf(BrushColor));
 }
 
+const TCanvas::TEllipseShape& TCanvas::EllipseShape(int Width, int Height, int PenW) {
+    if (Shape.Width == Width && Shape.Height == Height && Shape.Pen == PenW)
+        return Shape;
+    Shape.Width = Width;
+    Shape.Height = Height;
+    Shape.Pen = PenW;
+    Shape.Rows.assign(static_cast<std::size_t>(std::max(Height, 0)), TEllipseRow{0, 0, 0, 0});
+    for (int Y = 0; Y < Height; ++Y) {
+        TEllipseRow& Row = Shape.Rows[static_cast<std::size_t>(Y)];
+        // An ellipse is convex: the pixels inside it on a row are one run.
+        for (int X = 0; X < Width; ++X) {
+            if (InsideEllipse(X, Y, 0, 0, Width, Height)) {
+                if (Row.OuterFrom == Row.OuterTo)
+                    Row.OuterFrom = X;
+                Row.OuterTo = X + 1;
+            }
+            if (InsideEllipse(X, Y, PenW, PenW, Width - PenW, Height - PenW)) {
+                if (Row.InnerFrom == Row.InnerTo)
+                    Row.InnerFrom = X;
+                Row.InnerTo = X + 1;
+            }
+        }
+    }
+    return Shape;
+}
+
 // The outline and the fill both stay inside the bounding box [Left, Right) x
 // [Top, Bottom): a pixel belongs to the ellipse when its centre lies inside the
 // ellipse inscribed in the box, and to the fill when its centre also lies inside
@@ -47,32 +73,40 @@ void TCanvas::FillRect(int Left, int Top, int Right, int Bottom) {
 // ellipse is the outline. For the 5 x 5 box of a cell's dot this gives a round
 // disc of 21 pixels, the square without its four corners.
 void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom) {
-    const int W = std::max(PenWidth, 1);
+    if (Right <= Left || Bottom <= Top)
+        return;
+    const TEllipseShape& E = EllipseShape(Right - Left, Bottom - Top, std::max(PenWidth, 1));
     const QRgb PenPixel = PixelOf(PenColor);
     const QRgb BrushPixel = PixelOf(BrushColor);
-    const int X0 = std::max(Left, 0);
-    const int Y0 = std::max(Top, 0);
-    const int X1 = std::min(Right, Image->width());
-    const int Y1 = std::min(Bottom, Image->height());
-    if (X0 >= X1 || Y0 >= Y1)
-        return;
-    uchar* Bits = Image->bits();
+    const int Width = Image->width();
+    const int Height = Image->height();
+    uchar* Bits = nullptr;
     const qsizetype Stride = Image->bytesPerLine();
-    bool Drew = false;
-    QRect Box;
-    for (int Y = Y0; Y < Y1; ++Y) {
-        QRgb* Row = reinterpret_cast<QRgb*>(Bits + Y * Stride);
-        for (int X = X0; X < X1; ++X) {
-            if (!InsideEllipse(X, Y, Left, Top, Right, Bottom))
-                continue;
-            const bool Fill = InsideEllipse(X, Y, Left + W, Top + W, Right - W, Bottom - W);
-            Row[X] = Fill ? BrushPixel : PenPixel;
-            Box |= QRect(X, Y, 1, 1);
-            Drew = true;
-        }
+    int X0 = Width, X1 = 0, Y0 = Height, Y1 = 0;
+    for (int R = 0; R < E.Height; ++R) {
+        const int Y = Top + R;
+        if (Y < 0 || Y >= Height)
+            continue;
+        const TEllipseRow& Row = E.Rows[static_cast<std::size_t>(R)];
+        const int From = std::max(Left + Row.OuterFrom, 0);
+        const int To = std::min(Left + Row.OuterTo, Width);
+        if (From >= To)
+            continue;
+        if (Bits == nullptr)
+            Bits = Image->bits();
+        QRgb* Line = reinterpret_cast<QRgb*>(Bits + Y * Stride);
+        std::fill(Line + From, Line + To, PenPixel);
+        const int InFrom = std::max(Left + Row.InnerFrom, 0);
+        const int InTo = std::min(Left + Row.InnerTo, Width);
+        if (InFrom < InTo)
+            std::fill(Line + InFrom, Line + InTo, BrushPixel);
+        X0 = std::min(X0, From);
+        X1 = std::max(X1, To);
+        Y0 = std::min(Y0, Y);
+        Y1 = Y + 1;
     }
-    if (Drew)
-        Changed |= Box;
+    if (X0 < X1)
+        Changed |= QRect(X0, Y0, X1 - X0, Y1 - Y0);
 }
 
 void TCanvas::MoveTo(int X, int Y) {

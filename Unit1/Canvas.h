@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <vector>
 
 // A colour word laid out $00BBGGRR: red in bits 0-7, green 8-15, blue 16-23.
 using TColor = std::uint32_t;
@@ -45,7 +46,21 @@ private:
     void FillClipped(int Left, int Top, int Right, int Bottom, QRgb Pixel);
     void PenDot(int X, int Y, QRgb Pixel);
 
+    // The pixels of an ellipse of one box size and pen width, row by row:
+    // [OuterFrom, OuterTo) is the ellipse, [InnerFrom, InnerTo) its fill, both
+    // relative to the box. The map draws thousands of dots of one size, so the
+    // shape is worked out once.
+    struct TEllipseRow {
+        int OuterFrom, OuterTo, InnerFrom, InnerTo;
+    };
+    struct TEllipseShape {
+        int Width = -1, Height = -1, Pen = -1;
+        std::vector<TEllipseRow> Rows;
+    };
+    const TEllipseShape& EllipseShape(int Width, int Height, int Pen);
+
     QImage* Image;
     QPoint Pen{0, 0};
     QRect Changed;
+    TEllipseShape Shape;
 };
