@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -44,7 +46,11 @@ template <class TRun, class TAct> void WhenModal(TRun Run, TAct Act) {
     QObject::connect(&Poll, &QTimer::timeout, [&] {
         if (QWidget* Modal = QApplication::activeModalWidget(); Modal && !Done) {
             Done = true;
+            QPointer<QWidget> Open(Modal);
             Act(Modal);
+            // A check that failed in Act must not leave the test waiting.
+            if (Open && Open->isVisible())
+                Open->close();
         }
     });
     Poll.start(10);
@@ -290,6 +296,9 @@ void TFormTest::realDialog() {
     const QString Before = D.FileName;
     QString Opened;
     QStringList Filters;
+    QString Suffix;
+    bool Overwrite = true;
+    bool AnyName = false;
     bool Ok = false;
     WhenModal([&] { Ok = D.Execute(); },
               [&](QWidget* Modal) {
@@ -297,10 +306,16 @@ void TFormTest::realDialog() {
                   QVERIFY(Dialog);
                   Opened = Dialog->directory().absolutePath();
                   Filters = Dialog->nameFilters();
+                  Suffix = Dialog->defaultSuffix();
+                  Overwrite = !Dialog->testOption(QFileDialog::DontConfirmOverwrite);
+                  AnyName = Dialog->fileMode() == QFileDialog::AnyFile;
                   if (Typed.isNull()) {
                       Dialog->reject();
                   } else {
-                      Dialog->selectFile(Typed);
+                      // Typed into the name box, as a user does.
+                      auto* Name = Dialog->findChild<QLineEdit*>("fileNameEdit");
+                      QVERIFY(Name);
+                      Name->setText(Typed);
                       static_cast<QDialog*>(Dialog)->accept();
                   }
               });
@@ -308,6 +323,9 @@ void TFormTest::realDialog() {
     const QString Where = QDir(Folder == "own" ? Own.path() : Current.path()).absolutePath();
     QCOMPARE(Opened, Where);
     QCOMPARE(Filters, QStringList{"Файл карты (*.map)"});
+    QCOMPARE(Suffix, QString(DefaultExt).remove("*.")); // "*.map" adds ".map" all the same
+    QVERIFY(!Overwrite); // an existing file is replaced without a question
+    QVERIFY(AnyName);    // a name that does not exist is the command's to report
     QCOMPARE(Ok, !Typed.isNull());
     QCOMPARE(D.FileName, Typed.isNull() ? Before : Where + "/" + Chosen);
 }

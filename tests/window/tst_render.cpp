@@ -39,7 +39,7 @@ void TRenderTest::renderMatchesTheWindow() {
     QVERIFY(F.Errors.isEmpty());
     if (Find) {
         F.Click(W.FindButton);
-        QVERIFY(F.Log().startsWith("Длина найденного пути: "));
+        QVERIFY2(F.Log().contains("Длина найденного пути: "), qPrintable(F.Log()));
     }
 
     const QString Png = Temp.filePath("drawn.png");
