@@ -11,6 +11,9 @@ int main(int argc, char* argv[]) {
     // not end the program and lose the log.
     std::signal(SIGXFSZ, SIG_IGN);
 
+    // Every pointer position the system reports reaches the picture, so a
+    // stroke paints each cell the pointer was reported in.
+    QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication Application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("astar-grid"));
     TForm1 Window;
