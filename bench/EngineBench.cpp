@@ -20,8 +20,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The two searches of the program leave their count in the marks.
+constexpr int CountFromMarks = -1;
+
 // Only the search is timed: the reset before it is the caller's work and the same
-// for every variant, and at a few microseconds it would blur the short cases.
+// for every variant, and at a few microseconds it would blur the short cases. Run
+// returns the cells it expanded, or CountFromMarks to have them counted afterwards.
 template <class Search> void TimeSearch(benchmark::State& State, const TBenchMap& M, Search Run) {
     auto Map = std::make_unique<TMap>(*M.Map);
     double Seconds = 0;
@@ -35,6 +39,8 @@ template <class Search> void TimeSearch(benchmark::State& State, const TBenchMap
         State.SetIterationTime(Span);
         Seconds += Span;
     }
+    if (Expanded == CountFromMarks)
+        Expanded = ExpandedCells(*Map);
     State.counters["expanded"] = Expanded;
     State.counters["ns_per_cell"] =
         Seconds * 1e9 / (static_cast<double>(State.iterations()) * Expanded);
@@ -43,14 +49,14 @@ template <class Search> void TimeSearch(benchmark::State& State, const TBenchMap
 void FindPathCase(benchmark::State& State, const TBenchMap& M) {
     TimeSearch(State, M, [&M](TMap& Map) {
         benchmark::DoNotOptimize(FindPath(M.Start, M.Finish, Map));
-        return ExpandedCells(Map);
+        return CountFromMarks;
     });
 }
 
 void PlainCase(benchmark::State& State, const TBenchMap& M) {
     TimeSearch(State, M, [&M](TMap& Map) {
         benchmark::DoNotOptimize(FindPathLinear(M.Start, M.Finish, Map, OpenListCapacity));
-        return ExpandedCells(Map);
+        return CountFromMarks;
     });
 }
 
@@ -147,7 +153,10 @@ int main(int argc, char** argv) {
     if (!SameSearches())
         return 1;
     RegisterCases();
-    TRatioReporter Reporter({"FindPath", "Plain", "Heap", "RunFind"}, Targets(), {},
+    std::vector<std::string> Rows;
+    for (const TBenchMap& M : BenchMaps())
+        Rows.push_back(M.Name);
+    TRatioReporter Reporter(Rows, {"FindPath", "Plain", "Heap", "RunFind"}, Targets(), {},
                             isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                   : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&Reporter);

@@ -27,11 +27,11 @@ std::string Right(const std::string& Text, std::size_t Width) {
 
 } // namespace
 
-TRatioReporter::TRatioReporter(std::vector<std::string> VariantNames,
+TRatioReporter::TRatioReporter(std::vector<std::string> Rows, std::vector<std::string> VariantNames,
                                std::vector<TRatioTarget> RatioTargets,
                                std::vector<TTimeLimit> TimeLimits, OutputOptions Options)
     : ConsoleReporter(Options), Variants(std::move(VariantNames)), Targets(std::move(RatioTargets)),
-      Limits(std::move(TimeLimits)) {}
+      Limits(std::move(TimeLimits)), Maps(std::move(Rows)) {}
 
 void TRatioReporter::ReportRuns(const std::vector<Run>& Reports) {
     ConsoleReporter::ReportRuns(Reports);
@@ -87,6 +87,15 @@ double TRatioReporter::CounterOf(const std::string& Case, const std::string& Cou
 
 void TRatioReporter::Finalize() {
     std::ostream& Out = GetOutputStream();
+    // Maps a filter left out get no row.
+    Maps.erase(std::remove_if(Maps.begin(), Maps.end(),
+                              [this](const std::string& M) {
+                                  for (const std::string& V : Variants)
+                                      if (MedianOf(V + "/" + M) >= 0)
+                                          return false;
+                                  return true;
+                              }),
+               Maps.end());
     std::size_t MapWidth = 14;
     for (const std::string& M : Maps)
         MapWidth = std::max(MapWidth, M.size() + 2);

@@ -25,8 +25,10 @@ struct TTimeLimit {
 
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
-    TRatioReporter(std::vector<std::string> Variants, std::vector<TRatioTarget> Targets,
-                   std::vector<TTimeLimit> Limits, OutputOptions Options);
+    // Rows: the maps in the order the tables list them (cases may run shuffled).
+    TRatioReporter(std::vector<std::string> Rows, std::vector<std::string> Variants,
+                   std::vector<TRatioTarget> Targets, std::vector<TTimeLimit> Limits,
+                   OutputOptions Options);
 
     void ReportRuns(const std::vector<Run>& Reports) override;
     void Finalize() override;
@@ -46,7 +48,7 @@ private:
     std::vector<std::string> Variants;
     std::vector<TRatioTarget> Targets;
     std::vector<TTimeLimit> Limits;
-    std::vector<std::string> Maps; // in the order they first ran
+    std::vector<std::string> Maps; // the rows, then any other map in the order it ran
     std::map<std::string, TSamples> Samples;
     bool Met = true;
 };
