@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -85,6 +86,23 @@ void SaveLog(const QPlainTextEdit& Memo, const QString& Name) {
         throw EInOutError(E.ErrorCode, ("Cannot create file " + Name).toStdString(), E.Stage);
     }
 }
+
+// Tab in the log types nothing: the key is for moving the focus, and with the
+// log the only control that takes it, the focus stays where it is. Left alone,
+// Qt finds no other control to move to and inserts a tab character instead.
+class TTabMovesFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(Watched, Event);
+        const auto* Key = static_cast<const QKeyEvent*>(Event);
+        const bool Tab = Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab;
+        return Tab && !(Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+};
 
 } // namespace
 
@@ -190,6 +208,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
+    Memo1->installEventFilter(new TTabMovesFocus(Memo1));
     Label2 = new QLabel(QStringLiteral("Статистика"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     // A label sizes itself to its caption: 58 pixels fit it in the window's own
