@@ -161,5 +161,5 @@ int main(int argc, char** argv) {
                                                   : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     benchmark::Shutdown();
-    return 0;
+    return Reporter.TargetsMet() ? 0 : 2;
 }
