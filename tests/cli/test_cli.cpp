@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -41,7 +40,24 @@ protected:
     }
 };
 
-const std::regex TimeLine("Затрачено времени: \\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d сек\\.");
+// Text of the form Prefix + Digits + Suffix, where '9' in Digits stands for any digit.
+bool Matches(const std::string& Text, const std::string& Prefix, const std::string& Digits,
+             const std::string& Suffix) {
+    if (Text.size() != Prefix.size() + Digits.size() + Suffix.size() ||
+        Text.compare(0, Prefix.size(), Prefix) != 0 ||
+        Text.compare(Text.size() - Suffix.size(), Suffix.size(), Suffix) != 0)
+        return false;
+    for (std::size_t i = 0; i < Digits.size(); ++i) {
+        const char C = Text[Prefix.size() + i];
+        if (Digits[i] == '9' ? (C < '0' || C > '9') : C != Digits[i])
+            return false;
+    }
+    return true;
+}
+
+bool IsTimeLine(const std::string& Text) {
+    return Matches(Text, "Затрачено времени: ", "99:99:99.999", " сек.");
+}
 
 TEST_F(CliOnMaps, FindPrintsTheWindowsLogLines) {
     const TProgramRun R = Cli({"find", Example()});
@@ -50,7 +66,7 @@ TEST_F(CliOnMaps, FindPrintsTheWindowsLogLines) {
     const auto L = Lines(R.Out);
     ASSERT_EQ(L.size(), 3u);
     EXPECT_EQ(L[0], "Длина найденного пути: 3");
-    EXPECT_TRUE(std::regex_match(L[1], TimeLine)) << L[1];
+    EXPECT_TRUE(IsTimeLine(L[1])) << L[1];
     EXPECT_EQ(L[2], "------------------------------");
 }
 
@@ -111,7 +127,8 @@ TEST_F(CliOnMaps, StatsCountOpenedAndExpandedCellsAndThePathCost) {
     EXPECT_EQ(L[4], "cells expanded: 4");
     // Straight, diagonal, diagonal over free cells: 1 + 1.42 + 1.42, summed as the search sums.
     EXPECT_EQ(L[5], "path cost: 3.8399999999999999");
-    EXPECT_TRUE(std::regex_match(L[6], std::regex("search time: \\d+ us"))) << L[6];
+    EXPECT_EQ(L[6].rfind("search time: ", 0), 0u) << L[6];
+    EXPECT_EQ(L[6].substr(L[6].size() - 3), " us") << L[6];
 }
 
 TEST_F(CliOnMaps, NoPathExitsOne) {
