@@ -19,35 +19,94 @@ struct TOpenList {
 int FindMinOpen(const TOpenList& List, const TMap& Map);
 void PushOpen(TOpenList& List, TGridPoint P);
 
-// The same positions, found without a scan: each entry keeps its F beside it (F
-// never changes once a cell is open) and a tree over the positions holds, at every
-// node, the position of the lowest F below it, the lower position on a tie.
+// The same positions, found without scanning the whole list: each entry keeps its F
+// beside it in one contiguous array (F never changes once a cell is open), and the
+// positions are cut into blocks of BlockSize that each remember their lowest F and
+// its first position. The minimum is the first block minimum of lowest F; only the
+// blocks an expansion changes are scanned again.
 class TFastOpenList {
 public:
-    TFastOpenList() { Tree.fill(0); }
     int Count() const { return Count_; }
-    TGridPoint At(int Position) const { return Points[Position]; }
-    int FindMin() const { return Tree[1]; }
-    void Push(TGridPoint P, double F);
-    void RemoveAt(int Position);
+    TGridPoint At(int Position) const { return {Points[Position].X, Points[Position].Y}; }
+
+    int FindMin() const {
+        int Best = 0;
+        double BestF = BlockF[0];
+        const int LastBlock = BlockOf(Count_);
+        for (int B = 1; B <= LastBlock; ++B)
+            if (BlockF[B] < BestF) {
+                BestF = BlockF[B];
+                Best = B;
+            }
+        return BlockMin[Best];
+    }
+
+    void Push(TGridPoint P, double F) {
+        const int Position = ++Count_;
+        Points[Position] = {static_cast<std::uint8_t>(P.X), static_cast<std::uint8_t>(P.Y)};
+        Fs[Position] = F;
+        // A later position wins only with a strictly lower F. Written as selects:
+        // whether it wins is as good as random, a branch would mispredict.
+        const int Block = BlockOf(Position);
+        const bool Wins = FirstOf(Block) == Position || F < BlockF[Block];
+        BlockF[Block] = Wins ? F : BlockF[Block];
+        BlockMin[Block] = Wins ? Position : BlockMin[Block];
+    }
+
+    void RemoveAt(int Position) {
+        const int Last = Count_--;
+        const int Block = BlockOf(Position);
+        if (Position < Last) {
+            Points[Position] = Points[Last];
+            Fs[Position] = Fs[Last];
+            Rescan(Block);
+        }
+        // The block that lost its last entry needs a new minimum if that entry was
+        // its minimum and the block still holds entries; a scan of the same block
+        // above has seen to it already.
+        const int LastBlock = BlockOf(Last);
+        if ((LastBlock != Block || Position == Last) && BlockMin[LastBlock] == Last &&
+            FirstOf(LastBlock) <= Count_)
+            Rescan(LastBlock);
+    }
 
 private:
-    static constexpr int Leaves = 4096;
-    static_assert(Leaves >= OpenListCapacity, "the tree must cover every position");
-
-    std::uint16_t Better(std::uint16_t A, std::uint16_t B) const {
-        if (A == 0)
-            return B;
-        if (B == 0)
-            return A;
-        return Fs[A] > Fs[B] ? B : A; // A is always the lower position
+    // 16 measured best on the benchmark maps: the lists there hold up to 1200
+    // entries, so a search scans at most 16 entries of a block and 75 block minima.
+    static constexpr int BlockSize = 16;
+    static constexpr int Blocks = (OpenListCapacity + BlockSize - 1) / BlockSize;
+    static int BlockOf(int Position) {
+        return static_cast<int>(static_cast<unsigned>(Position - 1) / BlockSize);
     }
-    void Refresh(int Position);
+    static int FirstOf(int Block) { return Block * BlockSize + 1; }
+
+    // The first position of lowest F in the block, as the plain scan would find it.
+    void Rescan(int Block) {
+        const int First = FirstOf(Block);
+        const int Last = First + BlockSize - 1 < Count_ ? First + BlockSize - 1 : Count_;
+        int Best = First;
+        double BestF = Fs[First];
+        for (int P = First + 1; P <= Last; ++P)
+            if (Fs[P] < BestF) {
+                BestF = Fs[P];
+                Best = P;
+            }
+        BlockF[Block] = BestF;
+        BlockMin[Block] = Best;
+    }
+
+    // Coordinates stop at the frame (57), so a byte each keeps the list small and
+    // leaves nothing to clear when a search begins.
+    struct TPackedPoint {
+        std::uint8_t X;
+        std::uint8_t Y;
+    };
 
     int Count_ = 0;
-    std::array<TGridPoint, OpenListCapacity + 1> Points;
+    std::array<TPackedPoint, OpenListCapacity + 1> Points; // position 0 unused
     std::array<double, OpenListCapacity + 1> Fs;
-    std::array<std::uint16_t, 2 * Leaves> Tree; // node 1 is the root; 0 means empty
+    std::array<double, Blocks> BlockF; // lowest F of each block in use
+    std::array<int, Blocks> BlockMin;  // its first position
 };
 
 // The search with the plain list, as the algorithm reads it. Capacity below

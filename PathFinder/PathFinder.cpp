@@ -92,35 +92,6 @@ void PushOpen(TOpenList& List, TGridPoint P) {
     List.Items[List.Count] = P;
 }
 
-void TFastOpenList::Refresh(int Position) {
-    int Node = (Leaves + Position - 1) / 2;
-    while (Node >= 1) {
-        Tree[Node] = Better(Tree[2 * Node], Tree[2 * Node + 1]);
-        Node /= 2;
-    }
-}
-
-void TFastOpenList::Push(TGridPoint P, double F) {
-    ++Count_;
-    Points[Count_] = P;
-    Fs[Count_] = F;
-    Tree[Leaves + Count_ - 1] = static_cast<std::uint16_t>(Count_);
-    Refresh(Count_);
-}
-
-void TFastOpenList::RemoveAt(int Position) {
-    const int Last = Count_;
-    if (Position != Last) {
-        Points[Position] = Points[Last];
-        Fs[Position] = Fs[Last];
-    }
-    Tree[Leaves + Last - 1] = 0;
-    --Count_;
-    Refresh(Last);
-    if (Position != Last)
-        Refresh(Position);
-}
-
 namespace {
 
 // Adapts the plain list to the search loop without changing how it works.
@@ -136,21 +107,61 @@ struct TPlainAdapter {
     }
 };
 
-struct TFastAdapter {
-    TFastOpenList& List;
-    int Count() const { return List.Count(); }
-    TGridPoint At(int Position) const { return List.At(Position); }
-    int FindMin(const TMap&) const { return List.FindMin(); }
-    void Push(TGridPoint P, double F) { List.Push(P, F); }
-    void RemoveAt(int Position) { List.RemoveAt(Position); }
-};
+// The loop of RunSearch, step for step, with the fast list and with the eight
+// neighbours addressed through the three columns around the cell instead of a full
+// index computation each.
+bool RunFastSearch(TGridPoint Start, TGridPoint Finish, TMap& Map, TFastOpenList& Open) {
+    const double StartDX = Start.X - Finish.X;
+    const double StartDY = Start.Y - Finish.Y;
+
+    TCell& S = CellAt(Map, Start);
+    S.Mark = mkOpen;
+    CellAt(Map, Finish).Mark = mkFinish;
+    S.G = 0.0;
+    S.H = Heuristic(Start, Finish, StartDX, StartDY);
+    S.F = OpenF(S.H, S.G);
+    Open.Push(Start, S.F);
+
+    while (Open.Count() > 0) {
+        const int Best = Open.FindMin();
+        const TGridPoint Cur = Open.At(Best);
+        TCell& C = CellAt(Map, Cur);
+        C.Mark = mkClosed;
+        Open.RemoveAt(Best);
+
+        TMapColumn& Left = Map[Cur.X - 1];
+        TMapColumn& Middle = Map[Cur.X];
+        TMapColumn& Right = Map[Cur.X + 1];
+        TCell* const Neighbours[9] = {nullptr,          &Middle[Cur.Y - 1], &Right[Cur.Y - 1],
+                                      &Right[Cur.Y],    &Right[Cur.Y + 1],  &Middle[Cur.Y + 1],
+                                      &Left[Cur.Y + 1], &Left[Cur.Y],       &Left[Cur.Y - 1]};
+        for (int i = 1; i <= 8; ++i) {
+            TCell& N = *Neighbours[i];
+            if (N.Terrain == trWall)
+                continue;
+            if (N.Mark == mkNone) {
+                const TGridPoint NP{Cur.X + Directions[i].DX, Cur.Y + Directions[i].DY};
+                N.G = StepG(N, i, C.G);
+                N.F = OpenF(Heuristic(NP, Finish, StartDX, StartDY), N.G);
+                N.Parent = Cur;
+                N.Mark = mkOpen;
+                Open.Push(NP, N.F);
+            } else if (N.Mark == mkFinish) {
+                N.Parent = Cur;
+                S.Mark = mkStart;
+                return true;
+            }
+        }
+    }
+    S.Mark = mkStart;
+    return false;
+}
 
 } // namespace
 
 bool FindPath(TGridPoint Start, TGridPoint Finish, TMap& Map) {
     TFastOpenList List;
-    TFastAdapter Open{List};
-    return RunSearch(Start, Finish, Map, Open);
+    return RunFastSearch(Start, Finish, Map, List);
 }
 
 bool FindPathLinear(TGridPoint Start, TGridPoint Finish, TMap& Map, int Capacity) {

@@ -1,5 +1,6 @@
-// The one search loop, shared by the fast search and the plain reference so that
-// the two differ only in how the open list finds its minimum.
+// The search loop as the algorithm reads it, over any open list. The plain reference
+// runs it; the fast search in PathFinder.cpp repeats it step for step with its own
+// list, and the equivalence test holds the two to the same map.
 #pragma once
 
 #include "PathFinder.h"
