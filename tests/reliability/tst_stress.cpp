@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <random>
 #include <set>
 #include <utility>
@@ -471,62 +472,97 @@ QString TStress::Open() {
     return QString();
 }
 
+// Saves go to real files, a folder in the way, a missing folder, and now and
+// then under a file-size limit that cuts the new file short; a failed save
+// leaves an old file as it was.
 QString TStress::SaveMap() {
     static const std::array<const char*, 5> Names{"a.map", "b.map", "drawn.map", "dir.map",
                                                   "no folder/x.map"};
-    const QString Name = QString::fromLatin1(Names[std::size_t(Int(0, int(Names.size()) - 1))]);
+    const std::size_t Pick = std::size_t(Int(0, int(Names.size()) - 1));
+    const QString Name = QString::fromLatin1(Names[Pick]);
     const QString File = Path(Name);
     const bool Cancel = Chance(10);
-    LastAction = QStringLiteral("Save %1").arg(Cancel ? QStringLiteral("cancelled") : Name);
+    const bool Limited = !Cancel && Pick < 3 && Chance(15);
+    const int Limit = Int(0, 2 * FieldCellCount - 1);
+    LastAction = QStringLiteral("Save %1%2")
+                     .arg(Cancel ? QStringLiteral("cancelled") : Name)
+                     .arg(Limited ? QStringLiteral(" limited to %1 bytes").arg(Limit) : QString());
     TGridState Expected = TGridState::Take();
     for (char& M : Expected.Mark)
         if (IsSearchMark(std::uint8_t(M)))
             M = char(mkNone);
+    const bool Existed = QFileInfo::exists(File);
     const QByteArray Old = ReadBytes(File);
     if (Cancel)
         W.Cancel();
     else
         W.Choose(File);
-    W.Click(W.Form->SaveButton);
+    {
+        std::optional<TFileSizeLimit> Limiting;
+        if (Limited)
+            Limiting.emplace(rlim_t(Limit));
+        W.Click(W.Form->SaveButton);
+    }
     if (const QString D = TGridState::Take().Difference(Expected); !D.isEmpty())
         return QStringLiteral("after Save: ") + D;
     if (Cancel)
         return QString();
     Log.Append(SavedLine + File);
-    if (Name == QLatin1String("dir.map")) {
+    if (Pick == 3) {
         ExpectedErrors << QStringLiteral("File access denied");
         if (!QFileInfo(File).isDir())
             return QStringLiteral("the folder in place of the map is gone");
-    } else if (Name.startsWith(QLatin1String("no folder"))) {
+    } else if (Pick == 4) {
         ExpectedErrors << QStringLiteral("Invalid filename");
         if (QFileInfo::exists(File))
             return QStringLiteral("a file appeared in a missing folder");
+    } else if (Limited) {
+        ExpectedErrors << QStringLiteral("Disk full");
+        if (QFileInfo::exists(File) != Existed || ReadBytes(File) != Old)
+            return QStringLiteral("a save cut short changed %1").arg(Name);
     } else if (ReadBytes(File) != Expected.FileBytes()) {
-        return QStringLiteral("%1 does not hold the map (old size %2)").arg(Name).arg(Old.size());
+        return QStringLiteral("%1 does not hold the map").arg(Name);
     }
     return QString();
 }
 
 QString TStress::SaveStats() {
     static const std::array<const char*, 4> Names{"s1.sts", "s2", "dir.sts", "no folder/s.sts"};
-    const QString Name = QString::fromLatin1(Names[std::size_t(Int(0, int(Names.size()) - 1))]);
+    const std::size_t Pick = std::size_t(Int(0, int(Names.size()) - 1));
+    const QString Name = QString::fromLatin1(Names[Pick]);
     const QString File = Path(Name);
     const bool Cancel = Chance(10);
-    LastAction = QStringLiteral("Save stats %1").arg(Cancel ? QStringLiteral("cancelled") : Name);
+    TLogModel After = Log;
+    After.Append(StatsSavedLine + File);
+    const bool Limited = !Cancel && Pick < 2 && Chance(15);
+    const int Limit = Int(0, int(Cp1251(After.Text).size()) - 1);
+    LastAction = QStringLiteral("Save stats %1%2")
+                     .arg(Cancel ? QStringLiteral("cancelled") : Name)
+                     .arg(Limited ? QStringLiteral(" limited to %1 bytes").arg(Limit) : QString());
+    const bool Existed = QFileInfo::exists(File);
+    const QByteArray Old = ReadBytes(File);
     if (Cancel)
         W.Cancel();
     else
         W.Choose(File);
-    W.Click(W.Form->SvStatButton);
+    {
+        std::optional<TFileSizeLimit> Limiting;
+        if (Limited)
+            Limiting.emplace(rlim_t(Limit));
+        W.Click(W.Form->SvStatButton);
+    }
     if (Cancel)
         return QString();
-    Log.Append(StatsSavedLine + File);
-    if (Name == QLatin1String("dir.sts") || Name.startsWith(QLatin1String("no folder"))) {
+    Log = After;
+    if (Pick >= 2) {
         ExpectedErrors << QStringLiteral("Cannot create file ") + File;
-        return QString();
-    }
-    if (ReadBytes(File) != Cp1251(Log.Text))
+    } else if (Limited) {
+        ExpectedErrors << QStringLiteral("Disk full");
+        if (QFileInfo::exists(File) != Existed || ReadBytes(File) != Old)
+            return QStringLiteral("a save cut short changed %1").arg(Name);
+    } else if (ReadBytes(File) != Cp1251(Log.Text)) {
         return QStringLiteral("%1 does not hold the log").arg(Name);
+    }
     return QString();
 }
 
@@ -737,6 +773,7 @@ QString TStress::Always(bool SaveStep, const QImage& PictureBefore) {
             .arg(W.Form->Memo1->textCursor().position())
             .arg(Log.Caret);
 
+    Counts[QStringLiteral("faults met")] += int(ExpectedErrors.size());
     const QStringList NewErrors = W.Errors.mid(ErrorsSeen);
     ErrorsSeen = int(W.Errors.size());
     if (NewErrors != ExpectedErrors)
