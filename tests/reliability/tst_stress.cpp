@@ -63,7 +63,7 @@ public:
     QString Close();
     // What the last step did, for the report of a failure.
     QString LastAction;
-    QMap<QString, int> Counts; // steps run, by kind
+    QMap<QString, int> Counts; // steps run by kind, and the faults met
 
 private:
     int Int(int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(Random); }
@@ -276,7 +276,8 @@ QString TStress::Stroke(bool Hover) {
             const bool MarkChanged = Before.MarkAt(X, Y) != After.MarkAt(X, Y);
             if ((TerrainChanged || MarkChanged) && !Allowed.count({X, Y}))
                 return QStringLiteral("cell (%1, %2) changed, no event was over it").arg(X).arg(Y);
-            if ((TerrainChanged && !TerrainTool) || (MarkChanged && TerrainTool))
+            if ((TerrainChanged && !TerrainTool) || (MarkChanged && TerrainTool) ||
+                ((TerrainChanged || MarkChanged) && Tool == tlNone))
                 return QStringLiteral("tool %1 changed the %2 of cell (%3, %4)")
                     .arg(Tool)
                     .arg(TerrainChanged ? "terrain" : "mark")
