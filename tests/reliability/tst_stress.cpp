@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -888,5 +889,17 @@ void TStressTest::randomEvents() {
     QDir::setCurrent(OldCurrent);
 }
 
-QTEST_MAIN(TStressTest)
+int main(int argc, char** argv) {
+    // Qt Test gives up on a test function after five minutes; a long run gets
+    // a tenth of a second a step, so a hang is still caught.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+        const std::uint64_t Steps = Setting("ASTAR_STRESS_STEPS", 2000);
+        const std::uint64_t Milliseconds = std::max<std::uint64_t>(300000, Steps * 100);
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qulonglong(Milliseconds)));
+    }
+    QApplication App(argc, argv);
+    TStressTest Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+
 #include "tst_stress.moc"
