@@ -204,6 +204,8 @@ void TFaultsTest::saveUnderFileSizeLimit() {
     QFETCH(TCommand, Command);
     QFETCH(TCut, Cut);
     Prepare();
+    if (QTest::currentTestFailed())
+        return;
     const QString Path = Target(Command);
     QVERIFY(WriteBytes(Path, OldContent));
     const QStringList Entries = QDir(Temp->path()).entryList(QDir::AllEntries | QDir::Hidden);
@@ -275,6 +277,8 @@ void TFaultsTest::tooManyOpenFiles() {
     QFETCH(TCommand, Command);
     QFETCH(QString, Error);
     Prepare();
+    if (QTest::currentTestFailed())
+        return;
     const QString Path = Target(Command);
     QVERIFY(WriteBytes(Path, Command == TCommand::Open ? GoodMapBytes() : OldContent));
     const QByteArray Old = ReadBytes(Path);
@@ -341,6 +345,8 @@ void TFaultsTest::fileChangesBetweenDialogAndRead() {
     QFETCH(QString, Change);
     QFETCH(QString, Error);
     Prepare();
+    if (QTest::currentTestFailed())
+        return;
     const QString Path = Target(TCommand::Open);
     QVERIFY(WriteBytes(Path, GoodMapBytes()));
     const TWholeGrid Grid;
@@ -391,6 +397,8 @@ void TFaultsTest::closeUntilTheLogIsKept_data() {
 void TFaultsTest::closeUntilTheLogIsKept() {
     QFETCH(QStringList, Faults);
     Prepare();
+    if (QTest::currentTestFailed())
+        return;
     TForm1& F = *W->Form;
     const QString Error = QStringLiteral("Cannot create file Autosave.sts");
     int Attempt = 0;
