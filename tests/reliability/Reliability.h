@@ -10,6 +10,8 @@
 #include "Picture.h"
 #include "Unit1.h"
 
+#include "FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -140,28 +142,6 @@ inline QStringList HiddenEntries(const QString& Folder) {
             Hidden << Name;
     return Hidden;
 }
-
-// Writes past Bytes fail with EFBIG instead of a signal while this lives.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t Bytes) {
-        getrlimit(RLIMIT_FSIZE, &Old);
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit New = Old;
-        New.rlim_cur = Bytes;
-        setrlimit(RLIMIT_FSIZE, &New);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit Old{};
-    void (*OldHandler)(int) = SIG_DFL;
-};
 
 // Terrain, Mark and Cost of every field cell and both points: all that the
 // commands may change and the map file keeps.

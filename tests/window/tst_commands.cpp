@@ -4,6 +4,8 @@
 
 #include "WindowFixture.h"
 
+#include "FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -42,28 +44,6 @@ QByteArray Cp1251(const QString& Text) {
     WithBreaks.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return Encoder.encode(WithBreaks);
 }
-
-// Writes past Bytes fail with EFBIG instead of a signal while this lives.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t Bytes) {
-        getrlimit(RLIMIT_FSIZE, &Old);
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit New = Old;
-        New.rlim_cur = Bytes;
-        setrlimit(RLIMIT_FSIZE, &New);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit Old{};
-    void (*OldHandler)(int) = SIG_DFL;
-};
 
 // Ways a file to be written can fail, each holding for root as well.
 enum class TFault { None, Cancel, FolderInPlace, MissingFolder, SizeLimit };
