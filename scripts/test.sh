@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every check:
+#   0. every C++ file laid out as .clang-format says;
 #   1. the whole test suite through CTest, warnings as errors;
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. a short run of each fuzzer (FUZZ_SECONDS, default 30).
@@ -7,6 +8,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" test
 jobs=$(nproc)
+
+echo "== formatting"
+(cd "$root" && find PathFinder storage Unit1 Project1 cli tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run -Werror)
 
 echo "== tests"
 build="$root/build-test"
