@@ -376,23 +376,21 @@ void TForm1::FormClose(QObject*, TCloseAction&) {
 }
 
 void TForm1::Image1MouseDown(QObject*, Qt::MouseButton Button, TShiftState, int X, int Y) {
-    const int Column = X / 10 + 1; // C++ division truncates toward zero: -9 gives column 1
-    const int Row = Y / 10 + 1;
-    if (Column < 1 || Row < 1 || Column > MapSize || Row > MapSize)
+    const TGridPoint Cell = CellAtPixel(X, Y);
+    if (PointsEqual(Cell, NoPoint))
         return;
     if (Button != Qt::LeftButton)
         return;
-    PaintCell(Column, Row);
+    PaintCell(Cell.X, Cell.Y);
 }
 
 void TForm1::Image1MouseMove(QObject*, TShiftState Shift, int X, int Y) {
-    const int Column = X / 10 + 1;
-    const int Row = Y / 10 + 1;
-    if (Column < 1 || Row < 1 || Column > MapSize || Row > MapSize)
+    const TGridPoint Cell = CellAtPixel(X, Y);
+    if (PointsEqual(Cell, NoPoint))
         return;
     if (!Shift.HasLeft())
         return;
-    PaintCell(Column, Row);
+    PaintCell(Cell.X, Cell.Y);
 }
 
 void TForm1::Image1MouseUp(QObject*, Qt::MouseButton, TShiftState, int, int) {}

@@ -44,11 +44,10 @@ using TCell2 = std::pair<int, int>;
 
 // The cell a picture pixel maps to, if it is a field cell.
 bool FieldCellAt(QPoint P, TCell2& Cell) {
-    const int Column = P.x() / 10 + 1; // truncation toward zero, as the window maps it
-    const int Row = P.y() / 10 + 1;
-    if (Column < 1 || Row < 1 || Column > MapSize || Row > MapSize)
+    const TGridPoint C = CellAtPixel(P.x(), P.y());
+    if (PointsEqual(C, NoPoint))
         return false;
-    Cell = {Column, Row};
+    Cell = {C.X, C.Y};
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,7 @@ private slots:
     void cellColours_data();
     void cellColours();
     void startupPicture();
+    void cellGeometryRoundTrip();
     void wallWithStartDot();
     void redrawRemovesOldDots();
 };
@@ -204,6 +206,35 @@ void TMapViewTest::startupPicture() {
             if (Picture.pixel(X, Y) != Expected)
                 QFAIL(qPrintable(QString("pixel %1, %2").arg(X).arg(Y)));
         }
+}
+
+// Both directions of the mapping agree: every pixel of a cell's rectangle, and
+// its centre, lead back to that cell, and the rectangles tile the picture.
+void TMapViewTest::cellGeometryRoundTrip() {
+    std::vector<int> Owners(PictureSize * PictureSize, 0);
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y) {
+            const TPixelRect R = CellRect(X, Y);
+            QCOMPARE(R.Right - R.Left, CellSize - 1);
+            QCOMPARE(R.Bottom - R.Top, CellSize - 1);
+            const TGridPoint C = CellCentre(X, Y);
+            QVERIFY(C.X >= R.Left && C.X < R.Right && C.Y >= R.Top && C.Y < R.Bottom);
+            for (int PY = R.Top; PY < R.Bottom; ++PY)
+                for (int PX = R.Left; PX < R.Right; ++PX) {
+                    const TGridPoint Back = CellAtPixel(PX, PY);
+                    if (Back.X != X || Back.Y != Y)
+                        QFAIL(qPrintable(QString("pixel %1, %2").arg(PX).arg(PY)));
+                    ++Owners[static_cast<std::size_t>(PY * PictureSize + PX)];
+                }
+        }
+    // What no fill covers is the grid: every tenth row and column.
+    for (int PY = 0; PY < PictureSize; ++PY)
+        for (int PX = 0; PX < PictureSize; ++PX)
+            QCOMPARE(Owners[static_cast<std::size_t>(PY * PictureSize + PX)],
+                     PX % CellSize == 0 || PY % CellSize == 0 ? 0 : 1);
+    QVERIFY(PointsEqual(CellAtPixel(PictureSize - 1, 5), NoPoint));
+    const TPixelRect Outside = CellRect(0, 0);
+    QVERIFY(Outside.Right <= 0 && Outside.Bottom <= 0);
 }
 
 void TMapViewTest::wallWithStartDot() {

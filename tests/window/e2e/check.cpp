@@ -27,7 +27,8 @@ void Expect(bool Ok, const char* What) {
 }
 
 QRgb CellPixel(const QImage& Picture, TGridPoint P, int DX, int DY) {
-    return Picture.pixel(10 * P.X - 9 + DX, 10 * P.Y - 9 + DY);
+    const TPixelRect R = CellRect(P.X, P.Y);
+    return Picture.pixel(R.Left + DX, R.Top + DY);
 }
 
 } // namespace

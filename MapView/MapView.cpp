@@ -1,12 +1,7 @@
 #include "MapView.h"
 
-#include "Canvas.h"
-
 void DrawMapCell(TCanvas& Canvas, const TMap& Map, int X, int Y) {
-    const int L = 10 * X - 9;
-    const int T = 10 * Y - 9;
-    const int R = 10 * X;
-    const int B = 10 * Y;
+    const auto [L, T, R, B] = CellRect(X, Y);
     const TCell& C = Map[X][Y];
     // Codes beyond the tables cannot come in (the map reader refuses them);
     // should one ever appear, its part of the cell is left as it was.
@@ -30,10 +25,10 @@ void DrawWholeMap(TCanvas& Canvas, const TMap& Map) {
     Canvas.PenColor = clBlack;
     // The lines for i = 57 lie outside the picture and change nothing.
     for (int i = 0; i <= MapSize + 1; ++i) {
-        Canvas.MoveTo(0, 10 * i);
-        Canvas.LineTo(10 * MapSize, 10 * i);
-        Canvas.MoveTo(10 * i, 0);
-        Canvas.LineTo(10 * i, 10 * MapSize);
+        Canvas.MoveTo(0, CellSize * i);
+        Canvas.LineTo(CellSize * MapSize, CellSize * i);
+        Canvas.MoveTo(CellSize * i, 0);
+        Canvas.LineTo(CellSize * i, CellSize * MapSize);
     }
 }
 
