@@ -190,14 +190,6 @@ TEST_P(FinishNextToStart, OnlyTheStartIsExpanded) {
 
 INSTANTIATE_TEST_SUITE_P(Directions, FinishNextToStart, ::testing::Range(1, 9));
 
-int CountMark(const TMap& Map, std::uint8_t Mark) {
-    int N = 0;
-    for (int X = 1; X <= MapSize; ++X)
-        for (int Y = 1; Y <= MapSize; ++Y)
-            N += Map[X][Y].Mark == Mark;
-    return N;
-}
-
 // Searches that cannot reach the finish expand every cell they can reach.
 struct TNoPathCase {
     const char* Name;

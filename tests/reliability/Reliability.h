@@ -1,93 +1,13 @@
-// What the reliability tests share: the real window with its dialogs answered
-// and its error reports collected, files read and written byte for byte, a
-// file-size limit that holds for root, and a snapshot of the grid to tell
-// whether a command changed it.
+// What the reliability tests share beside the window fixture: a model of the
+// log as typing and appends make it, and a snapshot of the grid to tell whether
+// a command changed it.
 #pragma once
 
-#include "ErrorReport.h"
-#include "FileDialog.h"
-#include "MapView.h"
-#include "Picture.h"
-#include "Unit1.h"
-
 #include "FileSizeLimit.h"
+#include "QtFiles.h"
+#include "WindowFixture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QPlainTextEdit>
-#include <QStringEncoder>
-#include <QToolButton>
-#include <QtTest>
-
-#include <csignal>
-#include <functional>
-#include <memory>
-#include <sys/resource.h>
 #include <vector>
-
-// One answer to the next file dialog: OK with Name, or cancel when Name is
-// null. Before runs just before the dialog returns, after the user chose.
-struct TDialogAnswer {
-    QString Name;
-    std::function<void()> Before;
-};
-
-class TWindowUnderTest {
-public:
-    TWindowUnderTest() {
-        CurrentTool = tlNone; // a fresh run starts with no tool
-        SetFileDialogAnswer([this](TFileDialog& D) {
-            Shown << D.objectName();
-            if (Answers.empty())
-                return false;
-            TDialogAnswer A = Answers.front();
-            Answers.erase(Answers.begin());
-            if (A.Before)
-                A.Before();
-            if (A.Name.isNull())
-                return false;
-            D.FileName = A.Name;
-            return true;
-        });
-        SetErrorReportHook([this](const QString& Text) { Errors << Text; });
-        Form = std::make_unique<TForm1>();
-        Form->show();
-        if (!QTest::qWaitForWindowExposed(Form.get()))
-            qFatal("the window was not shown");
-    }
-    ~TWindowUnderTest() {
-        Form.reset();
-        SetFileDialogAnswer({});
-        SetErrorReportHook({});
-    }
-    TWindowUnderTest(const TWindowUnderTest&) = delete;
-    TWindowUnderTest& operator=(const TWindowUnderTest&) = delete;
-
-    void Choose(const QString& Name, std::function<void()> Before = {}) {
-        Answers.push_back({Name, std::move(Before)});
-    }
-    void Cancel() { Answers.push_back({QString(), {}}); }
-
-    void Click(QToolButton* Button) { QTest::mouseClick(Button, Qt::LeftButton); }
-
-    // Mouse input on the picture goes through the window, so Qt's own routing
-    // (the implicit grab while a button is held) decides who gets it.
-    QWindow* Window() const { return Form->windowHandle(); }
-    QPoint InWindow(QPoint PicturePixel) const { return PicturePixel + Form->Image1->pos(); }
-    void ClickCell(int X, int Y) {
-        const QPoint P = InWindow({10 * X - 5, 10 * Y - 5});
-        QTest::mousePress(Window(), Qt::LeftButton, {}, P);
-        QTest::mouseRelease(Window(), Qt::LeftButton, {}, P);
-    }
-
-    const QImage& Picture() const { return Form->Image1->Picture(); }
-    QString Log() const { return Form->Memo1->toPlainText(); }
-
-    std::unique_ptr<TForm1> Form;
-    std::vector<TDialogAnswer> Answers;
-    QStringList Shown;
-    QStringList Errors;
-};
 
 // The log as the user and the program made it: typed text goes in at the
 // caret; an appended line stands on a line of its own and leaves the caret at
@@ -108,40 +28,6 @@ struct TLogModel {
         Caret += int(S.size());
     }
 };
-
-inline QByteArray ReadBytes(const QString& Path) {
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return File.readAll();
-}
-
-inline bool WriteBytes(const QString& Path, const QByteArray& Bytes) {
-    QFile File(Path);
-    return File.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           File.write(Bytes) == Bytes.size();
-}
-
-// What a statistics file holds for a log text: Windows-1251, CR LF line breaks.
-inline QByteArray Cp1251(const QString& Text) {
-    QStringEncoder Encoder("windows-1251");
-    if (!Encoder.isValid())
-        qFatal("no Windows-1251 encoder");
-    QString WithBreaks = Text;
-    WithBreaks.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return Encoder.encode(WithBreaks);
-}
-
-// Names in Folder that a save may leave only by mistake: its temporaries
-// are hidden files.
-inline QStringList HiddenEntries(const QString& Folder) {
-    QStringList Hidden;
-    for (const QString& Name :
-         QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (Name.startsWith(QLatin1Char('.')))
-            Hidden << Name;
-    return Hidden;
-}
 
 // Terrain, Mark and Cost of every field cell and both points: all that the
 // commands may change and the map file keeps.

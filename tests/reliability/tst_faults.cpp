@@ -109,7 +109,7 @@ private:
 
     std::optional<QTemporaryDir> Temp;
     QString OldCurrent;
-    std::optional<TWindowUnderTest> W;
+    std::optional<TWindowFixture> W;
     TLogModel Log;
 };
 

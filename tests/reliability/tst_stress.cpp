@@ -90,7 +90,7 @@ private:
 
     std::mt19937_64 Random;
     QString Folder;
-    TWindowUnderTest W;
+    TWindowFixture W;
     TLogModel Log;
     int ErrorsSeen = 0;
     QStringList ExpectedErrors; // what the current step must report
@@ -840,7 +840,7 @@ void TStressTest::tabTypesNothing_data() {
 void TStressTest::tabTypesNothing() {
     QFETCH(QString, Typed);
     QFETCH(int, Modifiers);
-    TWindowUnderTest W;
+    TWindowFixture W;
     QTest::keyClicks(W.Form->Memo1, Typed);
     const Qt::Key Key = Modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab;
     QTest::keyClick(W.Form->Memo1, Key, Qt::KeyboardModifiers(Modifiers));

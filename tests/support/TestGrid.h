@@ -40,3 +40,12 @@ inline bool SameCells(const TMap& A, const TMap& B) {
         }
     return true;
 }
+
+// How many field cells carry Mark.
+inline int CountMark(const TMap& Map, std::uint8_t Mark) {
+    int N = 0;
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y)
+            N += Map[X][Y].Mark == Mark;
+    return N;
+}

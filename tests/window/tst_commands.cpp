@@ -5,6 +5,8 @@
 #include "WindowFixture.h"
 
 #include "FileSizeLimit.h"
+#include "QtFiles.h"
+#include "TestGrid.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,29 +24,6 @@ namespace {
 const QString ExitLine = QStringLiteral("Выход и автосохранение статистики");
 const QString StatsSavedLine = QStringLiteral("Статистика сохранена в файле :");
 
-QByteArray ReadBytes(const QString& Path) {
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return File.readAll();
-}
-
-void WriteBytes(const QString& Path, const QByteArray& Bytes) {
-    QFile File(Path);
-    QVERIFY(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(File.write(Bytes), Bytes.size());
-}
-
-// What a statistics file holds for Text: Windows-1251, CR LF line breaks.
-QByteArray Cp1251(const QString& Text) {
-    QStringEncoder Encoder("windows-1251");
-    if (!Encoder.isValid())
-        qFatal("no Windows-1251 encoder");
-    QString WithBreaks = Text;
-    WithBreaks.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return Encoder.encode(WithBreaks);
-}
-
 // Ways a file to be written can fail, each holding for root as well.
 enum class TFault { None, Cancel, FolderInPlace, MissingFolder, SizeLimit };
 
@@ -55,10 +34,6 @@ QByteArray Marks() {
         for (int Y = 1; Y <= MapSize; ++Y)
             M += char(Map[X][Y].Mark);
     return M;
-}
-
-int CountMarks(std::uint8_t Mark) {
-    return int(Marks().count(char(Mark)));
 }
 
 // A map file written byte by byte: all free, the given cells changed.
@@ -276,7 +251,7 @@ void TCommandsTest::find() {
              qPrintable(Lines[1]));
     QCOMPARE(Lines[2], QString(30, '-'));
     QCOMPARE(Lines[3], QString());
-    QCOMPARE(CountMarks(mkPath), PathCells);
+    QCOMPARE(CountMark(Map, mkPath), PathCells);
     const TGridPoint S{Points[0].x(), Points[0].y()};
     const TGridPoint Fi{Points[1].x(), Points[1].y()};
     // The start keeps its mark also when the finish is its neighbour.
@@ -284,7 +259,7 @@ void TCommandsTest::find() {
     if (!PointsEqual(S, Fi))
         QCOMPARE(CellAt(Map, Fi).Mark, mkFinish);
     if (First.startsWith("Пути"))
-        QVERIFY(CountMarks(mkClosed) > 0);
+        QVERIFY(CountMark(Map, mkClosed) > 0);
     QVERIFY(PictureShowsMap(F->Picture()));
 }
 
@@ -300,16 +275,16 @@ void TCommandsTest::secondFindGivesTheSameResult() {
     QCOMPARE(Lines.size(), 7);
     QCOMPARE(Lines[3], FirstLines[0]);
     QCOMPARE(Lines[5], FirstLines[2]);
-    QVERIFY(CountMarks(mkPath) > 0);
+    QVERIFY(CountMark(Map, mkPath) > 0);
 }
 
 void TCommandsTest::clearRemovesSearchMarks() {
     PlaceSearch({{10, 9}, {10, 10}, {10, 11}}, QPoint(5, 10), QPoint(15, 10));
     F->Click(F->Form->FindButton);
     const QString Log = F->Log();
-    QVERIFY(CountMarks(mkOpen) + CountMarks(mkClosed) + CountMarks(mkPath) > 0);
+    QVERIFY(CountMark(Map, mkOpen) + CountMark(Map, mkClosed) + CountMark(Map, mkPath) > 0);
     F->Click(F->Form->ClearButton);
-    QCOMPARE(CountMarks(mkOpen) + CountMarks(mkClosed) + CountMarks(mkPath), 0);
+    QCOMPARE(CountMark(Map, mkOpen) + CountMark(Map, mkClosed) + CountMark(Map, mkPath), 0);
     QCOMPARE(Map[5][10].Mark, mkStart);
     QCOMPARE(Map[15][10].Mark, mkFinish);
     QCOMPARE(Map[10][10].Terrain, trWall);
@@ -387,7 +362,7 @@ void TCommandsTest::saveStats() {
 
 void TCommandsTest::saveStatsKeepsTypedText() {
     const QString Path = Temp->filePath("typed.sts");
-    WriteBytes(Path, "an older file, replaced whole\r\n\r\n\r\n");
+    QVERIFY(WriteBytes(Path, "an older file, replaced whole\r\n\r\n\r\n"));
     QTest::keyClicks(F->Form->Memo1, "mine: ");
     // A Cyrillic letter typed by the user, as a keyboard layout delivers it.
     QKeyEvent Key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("Ж"));
@@ -431,13 +406,13 @@ void TCommandsTest::saveMap() {
     PlaceSearch({{1, 3}, {10, 9}, {10, 10}, {10, 11}}, QPoint(3, 5), QPoint(15, 10));
     F->Click(F->Form->FindButton);
     F->Click(F->Form->ClStatButton);
-    QVERIFY(CountMarks(mkPath) > 0);
+    QVERIFY(CountMark(Map, mkPath) > 0);
     const QImage Searched = F->Picture().copy();
     const QString Path = Prepare(Fault, "best.map");
     // An older file of that name must survive a failed save whole.
     const QByteArray Old("an older map");
     if (Fault == TFault::SizeLimit)
-        WriteBytes(Path, Old);
+        QVERIFY(WriteBytes(Path, Old));
     if (Fault == TFault::Cancel)
         F->Cancel();
     else
@@ -453,7 +428,7 @@ void TCommandsTest::saveMap() {
     QCOMPARE(F->Shown[0].FileName, QString("*.map"));
     // The search marks are gone from the grid in every case, but the picture
     // still shows them: Save does not redraw.
-    QCOMPARE(CountMarks(mkPath) + CountMarks(mkOpen) + CountMarks(mkClosed), 0);
+    QCOMPARE(CountMark(Map, mkPath) + CountMark(Map, mkOpen) + CountMark(Map, mkClosed), 0);
     QCOMPARE(F->Picture(), Searched);
     if (Fault == TFault::Cancel) {
         QCOMPARE(F->Log(), QString());
@@ -503,7 +478,7 @@ void TCommandsTest::openMap() {
     QFETCH(QString, Error);
     const QString Path = Temp->filePath("best.map");
     if (!Bytes.isNull())
-        WriteBytes(Path, Bytes);
+        QVERIFY(WriteBytes(Path, Bytes));
     PlaceSearch({{30, 30}}, QPoint(20, 20), QPoint(25, 25));
     // Changed behind the picture's back: a redraw shows it.
     Map[40][40].Terrain = trWall;
@@ -547,8 +522,8 @@ void TCommandsTest::openMap() {
     QCOMPARE(Map[30][30].Terrain, trFree);
     QCOMPARE(Map[30][30].Cost, 1.0);
     QCOMPARE(Map[20][20].Mark, mkNone);
-    QCOMPARE(CountMarks(mkStart), 1);
-    QCOMPARE(CountMarks(mkFinish), 1);
+    QCOMPARE(CountMark(Map, mkStart), 1);
+    QCOMPARE(CountMark(Map, mkFinish), 1);
     QVERIFY(PictureShowsMap(F->Picture()));
     // What was opened saves back to the same bytes.
     F->Choose(Temp->filePath("again.map"));

@@ -14,7 +14,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 // One showing of a file dialog, as the command set it up.
 struct TShownDialog {
@@ -25,18 +27,28 @@ struct TShownDialog {
     QString InitialDir;
 };
 
+// One answer to the next file dialog: OK with Name, or cancel when Name is
+// null. Before runs just before the dialog returns, after the user chose.
+struct TDialogAnswer {
+    QString Name;
+    std::function<void()> Before;
+};
+
 class TWindowFixture {
 public:
     TWindowFixture() {
         CurrentTool = tlNone; // a fresh run starts with no tool
         SetFileDialogAnswer([this](TFileDialog& D) {
             Shown.push_back({D.objectName(), D.FileName, D.Filter, D.DefaultExt, D.InitialDir});
-            if (Answers.isEmpty())
+            if (Answers.empty())
                 return false;
-            const QString A = Answers.takeFirst();
-            if (A.isNull())
+            TDialogAnswer A = std::move(Answers.front());
+            Answers.erase(Answers.begin());
+            if (A.Before)
+                A.Before();
+            if (A.Name.isNull())
                 return false;
-            D.FileName = A;
+            D.FileName = A.Name;
             return true;
         });
         SetErrorReportHook([this](const QString& Text) { Errors << Text; });
@@ -54,8 +66,10 @@ public:
     TWindowFixture& operator=(const TWindowFixture&) = delete;
 
     // The next dialog returns OK with Name; Cancel() makes it return cancel.
-    void Choose(const QString& Name) { Answers << Name; }
-    void Cancel() { Answers << QString(); }
+    void Choose(const QString& Name, std::function<void()> Before = {}) {
+        Answers.push_back({Name, std::move(Before)});
+    }
+    void Cancel() { Answers.push_back({QString(), {}}); }
 
     void Click(QToolButton* Button) { QTest::mouseClick(Button, Qt::LeftButton); }
 
@@ -89,7 +103,7 @@ public:
     QString Log() const { return Form->Memo1->toPlainText(); }
 
     std::unique_ptr<TForm1> Form;
-    QStringList Answers;
+    std::vector<TDialogAnswer> Answers;
     QList<TShownDialog> Shown;
     QStringList Errors;
 };
