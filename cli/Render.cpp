@@ -1,8 +1,8 @@
 #include "Render.h"
 
-#include "AtomicFile.h"
 #include "FileError.h"
 #include "MapView.h"
+#include "SafeFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -14,6 +14,5 @@ void WritePicturePng(const TMap& Map, const std::string& Path) {
     Buffer.open(QIODevice::WriteOnly);
     if (!RenderMapPicture(Map).save(&Buffer, "PNG"))
         throw EInOutError(0, "the picture could not be encoded as PNG", TFileStage::Write);
-    WriteFileAtomically(Path,
-                        std::string_view(Png.constData(), static_cast<std::size_t>(Png.size())));
+    WriteFileSafely(Path, std::string_view(Png.constData(), static_cast<std::size_t>(Png.size())));
 }

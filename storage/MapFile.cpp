@@ -1,7 +1,7 @@
 #include "MapFile.h"
 
-#include "AtomicFile.h"
 #include "FileError.h"
+#include "SafeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -86,8 +86,8 @@ void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridP
 void SaveMapFile(const std::string& Path, TMap& Map) {
     ClearSearchMarks(Map);
     const TMapBytes Bytes = EncodeMap(Map);
-    WriteFileAtomically(
-        Path, std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
+    WriteFileSafely(Path,
+                    std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
 }
 
 void LoadMapFile(const std::string& Path, TMap& Map, TGridPoint& StartPoint,

@@ -1,6 +1,6 @@
 #include "StatsFile.h"
 
-#include "AtomicFile.h"
+#include "SafeFile.h"
 
 #include <array>
 #include <cstdint>
@@ -54,5 +54,5 @@ std::string EncodeStatsText(std::u16string_view Text) {
 }
 
 void SaveStatsFile(const std::string& Path, std::u16string_view Text) {
-    WriteFileAtomically(Path, EncodeStatsText(Text));
+    WriteFileSafely(Path, EncodeStatsText(Text));
 }

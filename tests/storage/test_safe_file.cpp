@@ -1,6 +1,6 @@
-#include "AtomicFile.h"
 #include "FileError.h"
 #include "MapFile.h"
+#include "SafeFile.h"
 #include "TempDir.h"
 #include "TestGrid.h"
 
@@ -118,7 +118,7 @@ TEST(AtomicSave, ReplacesTheWholeFileAndKeepsItsPermissions) {
     const std::string Path = Dir.File("old.map");
     WriteBytes(Path, std::string(10000, 'x'));
     chmod(Path.c_str(), 0640);
-    WriteFileAtomically(Path, "new");
+    WriteFileSafely(Path, "new");
     EXPECT_EQ(ReadBytes(Path), "new");
     struct stat St {};
     stat(Path.c_str(), &St);
@@ -131,7 +131,7 @@ TEST(AtomicSave, WritesThroughASymbolicLink) {
     std::filesystem::create_directory(Dir.File("real"));
     WriteBytes(Dir.File("real/target.map"), OldContent);
     std::filesystem::create_symlink("real/target.map", Dir.File("link.map"));
-    WriteFileAtomically(Dir.File("link.map"), "through");
+    WriteFileSafely(Dir.File("link.map"), "through");
     EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("link.map")));
     EXPECT_EQ(ReadBytes(Dir.File("real/target.map")), "through");
 }
@@ -139,7 +139,7 @@ TEST(AtomicSave, WritesThroughASymbolicLink) {
 TEST(AtomicSave, ANewFileGetsTheUsualPermissions) {
     TTempDir Dir;
     const mode_t Old = umask(022);
-    WriteFileAtomically(Dir.File("new.sts"), "x");
+    WriteFileSafely(Dir.File("new.sts"), "x");
     umask(Old);
     struct stat St {};
     stat(Dir.File("new.sts").c_str(), &St);

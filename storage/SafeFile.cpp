@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "SafeFile.h"
 
 #include "FileError.h"
 
@@ -110,7 +110,7 @@ void SyncFolder(const std::string& Folder) {
 
 } // namespace
 
-void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
+void WriteFileSafely(const std::string& Path, std::string_view Bytes) {
     const std::string Target = ResolveLinks(Path);
 
     struct stat Old {};
