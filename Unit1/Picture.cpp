@@ -1,8 +1,11 @@
 #include "Picture.h"
 
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -36,6 +39,21 @@ void TImage::UpdateChanged() {
     const QRect R = PictureCanvas.TakeChangedRect();
     if (!R.isEmpty())
         update(R);
+}
+
+bool TImage::event(QEvent* Event) {
+    if (Event->type() != QEvent::ToolTip)
+        return QWidget::event(Event);
+    const auto* Help = static_cast<const QHelpEvent*>(Event);
+    QRect Area;
+    const QString Text = OnHint && QGuiApplication::mouseButtons() == Qt::NoButton
+                             ? OnHint(Help->pos().x(), Help->pos().y(), Area)
+                             : QString();
+    if (Text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(Help->globalPos(), Text, this, Area);
+    return true;
 }
 
 void TImage::paintEvent(QPaintEvent* Event) {

@@ -31,8 +31,13 @@ public:
     std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseDown;
     std::function<void(TShiftState Shift, int X, int Y)> OnMouseMove;
     std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseUp;
+    // The tooltip for picture pixel (X, Y) while the pointer rests there with no
+    // button held; empty for none. Area is the part of the picture the text
+    // belongs to: moving out of it hides the tooltip.
+    std::function<QString(int X, int Y, QRect& Area)> OnHint;
 
 protected:
+    bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;

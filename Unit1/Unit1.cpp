@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "CellHint.h"
 #include "ErrorReport.h"
 #include "FileDialog.h"
 #include "FileError.h"
@@ -39,6 +40,9 @@ const QString MapFilter = QStringLiteral("Файл карты|*.map");
 const QString StatsFilter = QStringLiteral("Файлы статистики|*.sts");
 const QString DialogFolder = QStringLiteral("C:\\Works\\pathfinding\\Done\\Best");
 const QString AutosaveName = QStringLiteral("Autosave.sts");
+
+// The search whose marks the map shows, for the picture's tooltip.
+TShownSearch ShownSearch;
 
 constexpr QRgb clGreen = qRgb(0, 128, 0);
 constexpr QRgb clRed = qRgb(255, 0, 0);
@@ -261,6 +265,15 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     Image1->OnMouseUp = [this](Qt::MouseButton B, TShiftState S, int X, int Y) {
         Guarded([&] { Image1MouseUp(Image1, B, S, X, Y); });
     };
+    Image1->OnHint = [](int X, int Y, QRect& Area) {
+        const TGridPoint P = CellAtPixel(X, Y);
+        if (PointsEqual(P, NoPoint))
+            return QString();
+        // The cell with its grid lines left and above, which belong to it.
+        const TPixelRect R = CellRect(P.X, P.Y);
+        Area = QRect(R.Left - 1, R.Top - 1, CellSize, CellSize);
+        return CellHintText(Map, P.X, P.Y, ShownSearch);
+    };
 
     Memo1->setFocus();
     Guarded([this] { FormCreate(this); });
@@ -322,6 +335,7 @@ void TForm1::SpeedButton5Click(QObject*) {
 
 void TForm1::NewButtonClick(QObject*) {
     NewMap(Map, StartPoint, FinishPoint);
+    ShownSearch = {};
     DrawMap();
 }
 
@@ -331,6 +345,7 @@ void TForm1::FindButtonClick(QObject*) {
     if (PointsEqual(StartPoint, NoPoint))
         return;
     const TFindResult Result = RunFind(Map, StartPoint, FinishPoint);
+    ShownSearch = {StartPoint, FinishPoint};
     for (const std::string& Line : Result.Lines)
         AppendLogLine(*Memo1, QString::fromStdString(Line));
     DrawMap();
@@ -338,6 +353,7 @@ void TForm1::FindButtonClick(QObject*) {
 
 void TForm1::SaveButtonClick(QObject*) {
     ClearSearchMarks(Map);
+    ShownSearch = {};
     SaveDialog1->FileName = QStringLiteral("*.map");
     if (!SaveDialog1->Execute())
         return;
@@ -350,12 +366,14 @@ void TForm1::OpenButtonClick(QObject*) {
     if (OpenDialog1->Execute()) {
         AppendLogLine(*Memo1, QStringLiteral("Открыта карта: ") + OpenDialog1->FileName);
         LoadMapFile(FilePath(OpenDialog1->FileName), Map, StartPoint, FinishPoint);
+        ShownSearch = {};
     }
     DrawMap();
 }
 
 void TForm1::ClearButtonClick(QObject*) {
     ClearSearchMarks(Map);
+    ShownSearch = {};
     DrawMap();
 }
 
