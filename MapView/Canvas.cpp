@@ -20,20 +20,18 @@ bool InsideEllipse(int X, int Y, int Left, int Top, int Right, int Bottom) {
 
 } // namespace
 
-void TCanvas::FillClipped(int Left, int Top, int Right, int Bottom, QRgb Pixel) {
+void TCanvas::FillClipped(int Left, int Top, int Right, int Bottom, TPixel Pixel) {
     Left = std::max(Left, 0);
     Top = std::max(Top, 0);
-    Right = std::min(Right, Image->width());
-    Bottom = std::min(Bottom, Image->height());
+    Right = std::min(Right, Buffer->Width());
+    Bottom = std::min(Bottom, Buffer->Height());
     if (Left >= Right || Top >= Bottom)
         return;
-    uchar* Bits = Image->bits();
-    const qsizetype Stride = Image->bytesPerLine();
     for (int Y = Top; Y < Bottom; ++Y) {
-        QRgb* Row = reinterpret_cast<QRgb*>(Bits + Y * Stride);
+        TPixel* Row = Buffer->Row(Y);
         std::fill(Row + Left, Row + Right, Pixel);
     }
-    Changed |= QRect(Left, Top, Right - Left, Bottom - Top);
+    Touched({Left, Top, Right, Bottom});
 }
 
 void TCanvas::FillRect(int Left, int Top, int Right, int Bottom) {
@@ -76,12 +74,10 @@ void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom) {
     if (Right <= Left || Bottom <= Top)
         return;
     const TEllipseShape& E = EllipseShape(Right - Left, Bottom - Top, std::max(PenWidth, 1));
-    const QRgb PenPixel = PixelOf(PenColor);
-    const QRgb BrushPixel = PixelOf(BrushColor);
-    const int Width = Image->width();
-    const int Height = Image->height();
-    uchar* Bits = nullptr;
-    const qsizetype Stride = Image->bytesPerLine();
+    const TPixel PenPixel = PixelOf(PenColor);
+    const TPixel BrushPixel = PixelOf(BrushColor);
+    const int Width = Buffer->Width();
+    const int Height = Buffer->Height();
     int X0 = Width, X1 = 0, Y0 = Height, Y1 = 0;
     for (int R = 0; R < E.Height; ++R) {
         const int Y = Top + R;
@@ -92,9 +88,7 @@ void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom) {
         const int To = std::min(Left + Row.OuterTo, Width);
         if (From >= To)
             continue;
-        if (Bits == nullptr)
-            Bits = Image->bits();
-        QRgb* Line = reinterpret_cast<QRgb*>(Bits + Y * Stride);
+        TPixel* Line = Buffer->Row(Y);
         std::fill(Line + From, Line + To, PenPixel);
         const int InFrom = std::max(Left + Row.InnerFrom, 0);
         const int InTo = std::min(Left + Row.InnerTo, Width);
@@ -106,28 +100,28 @@ void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom) {
         Y1 = Y + 1;
     }
     if (X0 < X1)
-        Changed |= QRect(X0, Y0, X1 - X0, Y1 - Y0);
+        Touched({X0, Y0, X1, Y1});
 }
 
 void TCanvas::MoveTo(int X, int Y) {
-    Pen = QPoint(X, Y);
+    Pen = {X, Y};
 }
 
 // The pen paints a square of PenWidth pixels at each point of the line, its
 // top-left corner (PenWidth - 1) / 2 pixels up and left of the point.
-void TCanvas::PenDot(int X, int Y, QRgb Pixel) {
+void TCanvas::PenDot(int X, int Y, TPixel Pixel) {
     const int W = std::max(PenWidth, 1);
     const int Off = (W - 1) / 2;
     FillClipped(X - Off, Y - Off, X - Off + W, Y - Off + W, Pixel);
 }
 
 void TCanvas::LineTo(int X, int Y) {
-    const QRgb Pixel = PixelOf(PenColor);
+    const TPixel Pixel = PixelOf(PenColor);
     const int W = std::max(PenWidth, 1);
     const int Off = (W - 1) / 2;
-    const int X0 = Pen.x();
-    const int Y0 = Pen.y();
-    Pen = QPoint(X, Y);
+    const int X0 = Pen.X;
+    const int Y0 = Pen.Y;
+    Pen = {X, Y};
     if (X0 == X && Y0 == Y)
         return;
     // Straight lines, the grid's, in one fill each.
@@ -165,8 +159,8 @@ void TCanvas::LineTo(int X, int Y) {
     }
 }
 
-QRect TCanvas::TakeChangedRect() {
-    const QRect R = Changed;
-    Changed = QRect();
+TPixelRect TCanvas::TakeChangedRect() {
+    const TPixelRect R = Changed;
+    Changed = TPixelRect();
     return R;
 }

@@ -32,9 +32,8 @@ void DrawWholeMap(TCanvas& Canvas, const TMap& Map) {
     }
 }
 
-QImage RenderMapPicture(const TMap& Map) {
-    QImage Picture(PictureSize, PictureSize, QImage::Format_RGB32);
-    Picture.fill(PixelOf(clWhite));
+TPixelBuffer RenderMapPicture(const TMap& Map) {
+    TPixelBuffer Picture(PictureSize, PictureSize, PixelOf(clWhite));
     TCanvas Canvas(Picture);
     DrawWholeMap(Canvas, Map);
     return Picture;

@@ -5,8 +5,7 @@
 
 #include "Canvas.h"
 #include "PathFinder.h"
-
-#include <QImage>
+#include "PixelBuffer.h"
 
 #include <array>
 
@@ -14,12 +13,6 @@
 // is 56 cells and the last grid line.
 constexpr int CellSize = 10;
 constexpr int PictureSize = CellSize * MapSize + 1;
-
-// A rectangle of picture pixels as the canvas takes it: Right and Bottom are
-// the first column and row outside.
-struct TPixelRect {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-};
 
 // Cell (X, Y)'s rectangle: its 9 x 9 fill, the grid lines on pixel rows and
 // columns 10k around it. Cell (0, 0), NoPoint's, lies wholly outside the picture.
@@ -59,5 +52,5 @@ void DrawMapCell(TCanvas& Canvas, const TMap& Map, int X, int Y);
 // Every field cell, then the grid lines on every tenth pixel row and column.
 void DrawWholeMap(TCanvas& Canvas, const TMap& Map);
 
-// The 561 x 561 picture (Format_RGB32) a full redraw of Map makes.
-QImage RenderMapPicture(const TMap& Map);
+// The 561 x 561 picture a full redraw of Map makes.
+TPixelBuffer RenderMapPicture(const TMap& Map);

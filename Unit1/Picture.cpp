@@ -22,11 +22,23 @@ TShiftState ShiftOf(const QMouseEvent* Event) {
     return {Event->buttons(), Event->modifiers()};
 }
 
+// A QImage over Pixels' memory, valid while Pixels lives. The const
+// constructor: a write through the image would copy it first, so the buffer
+// changes only through its canvas.
+QImage ImageOver(const TPixelBuffer& Pixels) {
+    return QImage(reinterpret_cast<const uchar*>(Pixels.Data()), Pixels.Width(), Pixels.Height(),
+                  Pixels.Stride(), QImage::Format_RGB32);
+}
+
 } // namespace
 
+QImage ImageOf(const TPixelBuffer& Pixels) {
+    return ImageOver(Pixels).copy();
+}
+
 TImage::TImage(int Width, int Height, QWidget* Parent)
-    : QWidget(Parent), Bitmap(Width, Height, QImage::Format_RGB32), PictureCanvas(Bitmap) {
-    Bitmap.fill(PixelOf(clWhite));
+    : QWidget(Parent), Buffer(Width, Height, PixelOf(clWhite)), Screen(ImageOver(Buffer)),
+      PictureCanvas(Buffer) {
     setFixedSize(Width, Height);
     // The picture keeps what was drawn: a repaint copies pixels and nothing
     // beneath needs painting first.
@@ -36,9 +48,9 @@ TImage::TImage(int Width, int Height, QWidget* Parent)
 }
 
 void TImage::UpdateChanged() {
-    const QRect R = PictureCanvas.TakeChangedRect();
-    if (!R.isEmpty())
-        update(R);
+    const TPixelRect R = PictureCanvas.TakeChangedRect();
+    if (!R.Empty())
+        update(R.Left, R.Top, R.Width(), R.Height());
 }
 
 bool TImage::event(QEvent* Event) {
@@ -59,7 +71,7 @@ bool TImage::event(QEvent* Event) {
 void TImage::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
     const QRect R = Event->rect();
-    Painter.drawImage(R.topLeft(), Bitmap, R);
+    Painter.drawImage(R.topLeft(), Screen, R);
 }
 
 void TImage::mousePressEvent(QMouseEvent* Event) {

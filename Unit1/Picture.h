@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "PixelBuffer.h"
 
 #include <QImage>
 #include <QWidget>
@@ -16,13 +17,19 @@ struct TShiftState {
     bool HasLeft() const { return Buttons.testFlag(Qt::LeftButton); }
 };
 
+// An image of its own with the pixels of Pixels.
+QImage ImageOf(const TPixelBuffer& Pixels);
+
 class TImage : public QWidget {
 public:
     // The picture is Width x Height pixels, white until something is drawn.
     TImage(int Width, int Height, QWidget* Parent);
 
     TCanvas& Canvas() { return PictureCanvas; }
-    const QImage& Picture() const { return Bitmap; }
+    const TPixelBuffer& Pixels() const { return Buffer; }
+    // What the picture shows now, as an image of its own: later drawing does not
+    // change it.
+    QImage Picture() const { return ImageOf(Buffer); }
     // Schedules a repaint of the pixels drawn since the last call.
     void UpdateChanged();
 
@@ -44,6 +51,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-    QImage Bitmap;
+    TPixelBuffer Buffer;
+    QImage Screen; // over Buffer's memory: what paintEvent copies from
     TCanvas PictureCanvas;
 };

@@ -6,8 +6,8 @@
 set -euo pipefail
 
 what=${1:-run}
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
-          libgif-dev)
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev libpng-dev
+          libgif-dev fonts-dejavu-core)
 if [ "$what" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils libx11-dev
              clang clang-format libclang-rt-14-dev)

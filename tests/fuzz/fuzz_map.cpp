@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             Check(PointsEqual(P, Start));
         }
     }
-    const QImage Picture = RenderMapPicture(Map);
-    Check(Picture.width() == PictureSize && Picture.height() == PictureSize);
+    const TPixelBuffer Picture = RenderMapPicture(Map);
+    Check(Picture.Width() == PictureSize && Picture.Height() == PictureSize);
     return 0;
 }

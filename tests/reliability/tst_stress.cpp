@@ -751,12 +751,12 @@ QString TStress::Always(bool SaveStep, const QImage& PictureBefore) {
     if (SaveStep) {
         if (W.Picture() != PictureBefore)
             return QStringLiteral("Save changed the picture");
-    } else if (W.Picture() != RenderMapPicture(Map)) {
+    } else if (W.Picture() != ImageOf(RenderMapPicture(Map))) {
         return QStringLiteral("the picture does not show the grid");
     }
     // A full redraw through the window matches one drawn elsewhere.
     DrawMap();
-    if (W.Picture() != RenderMapPicture(Map))
+    if (W.Picture() != ImageOf(RenderMapPicture(Map)))
         return QStringLiteral("DrawMap differs from the picture drawn elsewhere");
 
     const QString Text = W.Log();

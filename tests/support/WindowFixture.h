@@ -96,7 +96,7 @@ public:
             ClickCell(C.x(), C.y());
     }
 
-    const QImage& Picture() const { return Form->Image1->Picture(); }
+    QImage Picture() const { return Form->Image1->Picture(); }
     QColor PixelOfCell(int X, int Y, int DX = 1, int DY = 1) const {
         return QColor(Picture().pixel(10 * X - 10 + DX, 10 * Y - 10 + DY));
     }
@@ -110,5 +110,5 @@ public:
 
 // The picture shows exactly what a full redraw of the grid would.
 inline bool PictureShowsMap(const QImage& Picture) {
-    return Picture == RenderMapPicture(Map);
+    return Picture == ImageOf(RenderMapPicture(Map));
 }

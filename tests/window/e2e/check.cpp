@@ -92,14 +92,14 @@ int main(int argc, char* argv[]) {
         return 1;
     // Image1 stands at (0, 8) of the client area.
     const QImage Picture = Shot.copy(0, 8, PictureSize, PictureSize);
-    const QImage Expected = RenderMapPicture(*Map);
+    const TPixelBuffer Expected = RenderMapPicture(*Map);
     int Wrong = 0;
     for (int Y = 0; Y < PictureSize; ++Y)
         for (int X = 0; X < PictureSize; ++X)
-            if (Picture.pixel(X, Y) != Expected.pixel(X, Y)) {
+            if (Picture.pixel(X, Y) != Expected.At(X, Y)) {
                 if (Wrong < 5)
                     std::fprintf(stderr, "astar-e2e-check: pixel %d,%d is %06x, not %06x\n", X, Y,
-                                 Picture.pixel(X, Y) & 0xFFFFFFu, Expected.pixel(X, Y) & 0xFFFFFFu);
+                                 Picture.pixel(X, Y) & 0xFFFFFFu, Expected.At(X, Y) & 0xFFFFFFu);
                 ++Wrong;
             }
     Expect(Wrong == 0, "the picture differs from the searched map");
