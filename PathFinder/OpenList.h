@@ -19,6 +19,23 @@ struct TOpenList {
 int FindMinOpen(const TOpenList& List, const TMap& Map);
 void PushOpen(TOpenList& List, TGridPoint P);
 
+// The plain list as the search loop uses it, working exactly as above.
+struct TPlainOpenList {
+    TOpenList List;
+    int Count() const { return List.Count; }
+    TGridPoint At(int Position) const { return List.Items[Position]; }
+    int FindMin(const TMap& Map) const { return FindMinOpen(List, Map); }
+    bool Push(TGridPoint P, double) {
+        const int Before = List.Count;
+        PushOpen(List, P);
+        return List.Count > Before;
+    }
+    void RemoveAt(int Position) {
+        List.Items[Position] = List.Items[List.Count];
+        --List.Count;
+    }
+};
+
 // The same positions, found without scanning the whole list: each entry keeps its F
 // beside it in one contiguous array (F never changes once a cell is open), and the
 // positions are cut into blocks of BlockSize that each remember their lowest F and
@@ -29,7 +46,7 @@ public:
     int Count() const { return Count_; }
     TGridPoint At(int Position) const { return {Points[Position].X, Points[Position].Y}; }
 
-    int FindMin() const {
+    int FindMin(const TMap&) const {
         int Best = 0;
         double BestF = BlockF[0];
         const int LastBlock = BlockOf(Count_);
@@ -41,7 +58,8 @@ public:
         return BlockMin[Best];
     }
 
-    void Push(TGridPoint P, double F) {
+    // Never full: a cell is listed at most once, and there is a slot for every cell.
+    bool Push(TGridPoint P, double F) {
         const int Position = ++Count_;
         Points[Position] = {static_cast<std::uint8_t>(P.X), static_cast<std::uint8_t>(P.Y)};
         Fs[Position] = F;
@@ -51,6 +69,7 @@ public:
         const bool Wins = FirstOf(Block) == Position || F < BlockF[Block];
         BlockF[Block] = Wins ? F : BlockF[Block];
         BlockMin[Block] = Wins ? Position : BlockMin[Block];
+        return true;
     }
 
     void RemoveAt(int Position) {
@@ -108,8 +127,3 @@ private:
     std::array<double, Blocks> BlockF; // lowest F of each block in use
     std::array<int, Blocks> BlockMin;  // its first position
 };
-
-// The search with the plain list, as the algorithm reads it. Capacity below
-// OpenListCapacity shows what a smaller list drops.
-bool FindPathLinear(TGridPoint Start, TGridPoint Finish, TMap& Map,
-                    int Capacity = OpenListCapacity);

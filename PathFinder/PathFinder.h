@@ -93,17 +93,24 @@ constexpr std::array<TStep, 9> Directions{
 // Direction i uses StepFactors[i mod 2]: even (diagonal) directions 1.42, odd ones 1.0.
 constexpr std::array<double, 2> StepFactors{1.42, 1.0};
 
-double MaxOf(double A, double B);
-double Heuristic(TGridPoint P, TGridPoint Finish, double StartDX, double StartDY);
-
-// The route value of entering N from Cur in direction i, and F of a cell, each
-// evaluated in extended precision and rounded to double once.
-double StepG(const TCell& N, int Direction, double CurG);
-double OpenF(double H, double G);
-
 // Room for every field cell, so no cell the search reaches is ever left off the list.
 constexpr int OpenListCapacity = FieldCellCount;
+
+// What one search did, counted as it ran.
+struct TSearchOutcome {
+    bool Found = false;
+    int Opened = 0;        // cells given G, F and a parent, the start and the dropped included
+    int Expanded = 0;      // cells taken from the list, the start first
+    double PathCost = 0.0; // the G the finish would get from its parent; 0 without a path
+};
 
 // Searches from Start to Finish; true when the finish was reached. Marks, G, F and
 // Parent of every cell it reached stay in the map. The caller has run ResetForSearch.
 bool FindPath(TGridPoint Start, TGridPoint Finish, TMap& Map);
+// The same search, with its figures.
+TSearchOutcome SearchPath(TGridPoint Start, TGridPoint Finish, TMap& Map);
+
+// The same search with the plain list, as the algorithm reads it: the reference
+// FindPath is held to. A Capacity below OpenListCapacity shows what a smaller list drops.
+bool FindPathLinear(TGridPoint Start, TGridPoint Finish, TMap& Map,
+                    int Capacity = OpenListCapacity);

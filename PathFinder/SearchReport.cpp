@@ -53,8 +53,12 @@ TFindResult RunFind(TMap& Map, TGridPoint Start, TGridPoint Finish) {
     TFindResult R;
     ResetForSearch(Map);
     const Clock::time_point Before = Clock::now();
-    R.Found = FindPath(Start, Finish, Map);
+    const TSearchOutcome Search = SearchPath(Start, Finish, Map);
     const Clock::duration Span = Clock::now() - Before;
+    R.Found = Search.Found;
+    R.Opened = Search.Opened;
+    R.Expanded = Search.Expanded;
+    R.PathCost = Search.PathCost;
     R.Milliseconds = static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Span).count());
     R.Microseconds = static_cast<std::uint64_t>(

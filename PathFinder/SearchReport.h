@@ -32,6 +32,9 @@ std::vector<std::string> FindLogLines(bool Found, std::uint16_t PathLength,
 struct TFindResult {
     bool Found = false;
     std::uint16_t PathLength = 0;
+    int Opened = 0;                 // cells the search gave a route value, the start included
+    int Expanded = 0;               // cells it expanded, the start included
+    double PathCost = 0.0;          // the route's cost to the finish; 0 without a path
     std::uint64_t Milliseconds = 0; // whole milliseconds, as the log shows them
     std::uint64_t Microseconds = 0; // the same span, finer
     std::vector<std::string> Lines;

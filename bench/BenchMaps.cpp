@@ -82,13 +82,19 @@ std::vector<TBenchMap> MakeBenchMaps() {
     const TGridPoint TopLeft{1, 1};
     const TGridPoint BottomRight{MapSize, MapSize};
     const TGridPoint Centre{MapSize / 2, MapSize / 2};
-    return {
-        {"OpenField", EmptyMap(), TopLeft, BottomRight},
-        {"FullField", EmptyMap(), Centre, Centre},
-        {"Maze", Maze(20240601), TopLeft, {MapSize - 1, MapSize - 1}},
-        {"Checkerboard", Checkerboard(), {1, MapSize / 2}, {MapSize, MapSize / 2}},
-        {"DenseRandom", DenseRandom(7, 30, 40), TopLeft, BottomRight},
+    std::vector<TBenchMap> Maps{
+        {"OpenField", EmptyMap(), TopLeft, BottomRight, 0},
+        {"FullField", EmptyMap(), Centre, Centre, 0},
+        {"Maze", Maze(20240601), TopLeft, {MapSize - 1, MapSize - 1}, 0},
+        {"Checkerboard", Checkerboard(), {1, MapSize / 2}, {MapSize, MapSize / 2}, 0},
+        {"DenseRandom", DenseRandom(7, 30, 40), TopLeft, BottomRight, 0},
     };
+    for (TBenchMap& M : Maps) {
+        auto Copy = std::make_unique<TMap>(*M.Map);
+        ResetForSearch(*Copy);
+        M.Expanded = SearchPath(M.Start, M.Finish, *Copy).Expanded;
+    }
+    return Maps;
 }
 
 } // namespace
@@ -96,13 +102,4 @@ std::vector<TBenchMap> MakeBenchMaps() {
 const std::vector<TBenchMap>& BenchMaps() {
     static const std::vector<TBenchMap> Maps = MakeBenchMaps();
     return Maps;
-}
-
-int ExpandedCells(const TMap& Map) {
-    int Count = 1;
-    for (int X = 1; X <= MapSize; ++X)
-        for (int Y = 1; Y <= MapSize; ++Y)
-            if (Map[X][Y].Mark == mkClosed || Map[X][Y].Mark == mkPath)
-                ++Count;
-    return Count;
 }

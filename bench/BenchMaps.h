@@ -13,11 +13,8 @@ struct TBenchMap {
     std::shared_ptr<const TMap> Map; // shared: each case copies it before it writes
     TGridPoint Start;
     TGridPoint Finish;
+    int Expanded; // by FindPath, counted once when the maps are built
 };
 
 // OpenField, FullField, Maze, Checkerboard, DenseRandom, in this order.
 const std::vector<TBenchMap>& BenchMaps();
-
-// The cells a search expanded, read from the marks it left: every closed cell,
-// every cell the path walk marked, and the start, which is always expanded first.
-int ExpandedCells(const TMap& Map);

@@ -4,7 +4,6 @@
 
 #include "BenchMaps.h"
 #include "HeapSearch.h"
-#include "OpenList.h"
 #include "RatioReporter.h"
 #include "SearchReport.h"
 
@@ -20,12 +19,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The two searches of the program leave their count in the marks.
-constexpr int CountFromMarks = -1;
-
 // Only the search is timed: the reset before it is the caller's work and the same
 // for every variant, and at a few microseconds it would blur the short cases. Run
-// returns the cells it expanded, or CountFromMarks to have them counted afterwards.
+// returns the cells it expanded.
 template <class Search> void TimeSearch(benchmark::State& State, const TBenchMap& M, Search Run) {
     auto Map = std::make_unique<TMap>(*M.Map);
     double Seconds = 0;
@@ -39,8 +35,6 @@ template <class Search> void TimeSearch(benchmark::State& State, const TBenchMap
         State.SetIterationTime(Span);
         Seconds += Span;
     }
-    if (Expanded == CountFromMarks)
-        Expanded = ExpandedCells(*Map);
     State.counters["expanded"] = Expanded;
     State.counters["ns_per_cell"] =
         Seconds * 1e9 / (static_cast<double>(State.iterations()) * Expanded);
@@ -49,14 +43,14 @@ template <class Search> void TimeSearch(benchmark::State& State, const TBenchMap
 void FindPathCase(benchmark::State& State, const TBenchMap& M) {
     TimeSearch(State, M, [&M](TMap& Map) {
         benchmark::DoNotOptimize(FindPath(M.Start, M.Finish, Map));
-        return CountFromMarks;
+        return M.Expanded;
     });
 }
 
 void PlainCase(benchmark::State& State, const TBenchMap& M) {
     TimeSearch(State, M, [&M](TMap& Map) {
         benchmark::DoNotOptimize(FindPathLinear(M.Start, M.Finish, Map, OpenListCapacity));
-        return CountFromMarks;
+        return M.Expanded; // the same search: SameSearches holds them to it
     });
 }
 
@@ -72,16 +66,17 @@ void HeapCase(benchmark::State& State, const TBenchMap& M) {
 void RunFindCase(benchmark::State& State, const TBenchMap& M) {
     auto Map = std::make_unique<TMap>(*M.Map);
     double Seconds = 0;
+    int Expanded = 0;
     for (auto _ : State) {
         const Clock::time_point Before = Clock::now();
         TFindResult R = RunFind(*Map, M.Start, M.Finish);
+        Expanded = R.Expanded;
         const Clock::time_point After = Clock::now();
         benchmark::DoNotOptimize(R.Lines.data());
         const double Span = std::chrono::duration<double>(After - Before).count();
         State.SetIterationTime(Span);
         Seconds += Span;
     }
-    const int Expanded = ExpandedCells(*Map);
     State.counters["expanded"] = Expanded;
     State.counters["ns_per_cell"] =
         Seconds * 1e9 / (static_cast<double>(State.iterations()) * Expanded);

@@ -1,5 +1,7 @@
 #include "HeapSearch.h"
 
+#include "SearchValues.h"
+
 #include <array>
 #include <functional>
 #include <limits>

@@ -135,16 +135,6 @@ std::string Format(const char* Pattern, ...) {
     return Buffer;
 }
 
-// What the route to the finish costs: the finish's G, which the search never
-// writes, by the same step rule as every other cell's.
-double PathCost(const TMap& Map, TGridPoint Finish) {
-    const TGridPoint P = CellAt(Map, Finish).Parent;
-    for (int i = 1; i <= 8; ++i)
-        if (P.X + Directions[i].DX == Finish.X && P.Y + Directions[i].DY == Finish.Y)
-            return StepG(CellAt(Map, Finish), i, CellAt(Map, P).G);
-    return 0.0;
-}
-
 void LoadPlaced(const TOptions& O, TMap& Map, TGridPoint& Start, TGridPoint& Finish) {
     LoadMapFile(O.Files[0], Map, Start, Finish);
     if (O.Start)
@@ -173,16 +163,9 @@ int RunFindCommand(const TOptions& O, std::string& Out) {
     for (const std::string& Line : R.Lines)
         Out += Line + "\n";
     if (O.Stats) {
-        int Open = 0, Expanded = 1; // the start is always expanded first
-        for (int X = 1; X <= MapSize; ++X)
-            for (int Y = 1; Y <= MapSize; ++Y) {
-                const std::uint8_t M = Map[X][Y].Mark;
-                Open += M == mkOpen;
-                Expanded += M == mkClosed || M == mkPath;
-            }
-        Out += Format("cells opened: %d\n", Open + Expanded);
-        Out += Format("cells expanded: %d\n", Expanded);
-        Out += R.Found ? Format("path cost: %.17g\n", PathCost(Map, Finish)) : "path cost: none\n";
+        Out += Format("cells opened: %d\n", R.Opened);
+        Out += Format("cells expanded: %d\n", R.Expanded);
+        Out += R.Found ? Format("path cost: %.17g\n", R.PathCost) : "path cost: none\n";
         Out += Format("search time: %llu us\n", static_cast<unsigned long long>(R.Microseconds));
     }
     if (O.Grid)

@@ -125,16 +125,4 @@ TEST(PointsEqual, ComparesBothCoordinates) {
     EXPECT_TRUE(PointsEqual(NoPoint, NoPoint));
 }
 
-TEST(Tables, CostsAndStepFactorsAreTheExactDoubles) {
-    EXPECT_EQ(TerrainCosts, (std::array<double, 7>{100000.0, 20.0, 15.0, 10.0, 5.0, 2.0, 1.0}));
-    EXPECT_EQ(StepFactors[0], 1.42);
-    EXPECT_EQ(StepFactors[1], 1.0);
-    const TStep Clockwise[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
-                                {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
-    for (int i = 1; i <= 8; ++i) {
-        EXPECT_EQ(Directions[i].DX, Clockwise[i - 1].DX) << i;
-        EXPECT_EQ(Directions[i].DY, Clockwise[i - 1].DY) << i;
-    }
-}
-
 } // namespace

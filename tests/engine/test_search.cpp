@@ -40,23 +40,21 @@ std::ostream& operator<<(std::ostream& S, const TEvent& E) {
 
 // The plain list, with every expansion and push written down as it happens.
 struct TRecordingList {
-    TOpenList List;
+    TPlainOpenList Plain;
     std::vector<TEvent> Events;
-    int Count() const { return List.Count; }
-    TGridPoint At(int P) const { return List.Items[P]; }
+    int Count() const { return Plain.Count(); }
+    TGridPoint At(int P) const { return Plain.At(P); }
     int FindMin(const TMap& Map) {
-        const int Best = FindMinOpen(List, Map);
-        Events.push_back({'x', List.Items[Best].X, List.Items[Best].Y, Best});
+        const int Best = Plain.FindMin(Map);
+        Events.push_back({'x', At(Best).X, At(Best).Y, Best});
         return Best;
     }
-    void Push(TGridPoint P, double) {
-        PushOpen(List, P);
-        Events.push_back({'o', P.X, P.Y, List.Count});
+    bool Push(TGridPoint P, double F) {
+        const bool Listed = Plain.Push(P, F);
+        Events.push_back({'o', P.X, P.Y, Count()});
+        return Listed;
     }
-    void RemoveAt(int P) {
-        List.Items[P] = List.Items[List.Count];
-        --List.Count;
-    }
+    void RemoveAt(int P) { Plain.RemoveAt(P); }
 };
 
 constexpr TGridPoint ExampleStart{10, 10};
@@ -66,7 +64,8 @@ TEST(WorkedExample, ExpandsAndOpensAtTheListedPositions) {
     TTestGrid T;
     ResetForSearch(T.Map);
     TRecordingList Open;
-    ASSERT_TRUE(RunSearch(ExampleStart, ExampleFinish, T.Map, Open));
+    TNoObserver Quiet;
+    ASSERT_TRUE(RunSearch(ExampleStart, ExampleFinish, T.Map, Open, Quiet).Found);
     const std::vector<TEvent> Expected{
         {'o', 10, 10, 1},
         // step 1
@@ -149,20 +148,6 @@ TEST(WorkedExample, ValuesMarksAndParentChain) {
     for (TGridPoint P = ExampleFinish; !PointsEqual(P, NoPoint); P = T.At(P.X, P.Y).Parent)
         Chain.emplace_back(P.X, P.Y);
     EXPECT_EQ(Chain, (std::vector<std::pair<int, int>>{{13, 12}, {12, 11}, {11, 10}, {10, 10}}));
-}
-
-TEST(WorkedExample, ThePlainListOfFiveHundredGivesTheSameResult) {
-    TTestGrid Fast, Plain;
-    ResetForSearch(Fast.Map);
-    ResetForSearch(Plain.Map);
-    ASSERT_TRUE(FindPath(ExampleStart, ExampleFinish, Fast.Map));
-    ASSERT_TRUE(FindPathLinear(ExampleStart, ExampleFinish, Plain.Map, 500));
-    for (int X = 1; X <= MapSize; ++X)
-        for (int Y = 1; Y <= MapSize; ++Y) {
-            EXPECT_EQ(Fast.At(X, Y).Mark, Plain.At(X, Y).Mark);
-            EXPECT_EQ(Fast.At(X, Y).F, Plain.At(X, Y).F);
-            EXPECT_TRUE(PointsEqual(Fast.At(X, Y).Parent, Plain.At(X, Y).Parent));
-        }
 }
 
 // A finish on each of the start's eight neighbours is found in the first expansion:
@@ -281,33 +266,6 @@ TEST(Steps, AnOpenCellKeepsItsFirstRouteWhenACheaperOneComesLater) {
     EXPECT_TRUE(PointsEqual(T.At(11, 11).Parent, {10, 10}));
     EXPECT_EQ(T.At(11, 11).G, ExpectedG(20.0, true, 0.0));
     EXPECT_GT(T.At(11, 11).G, ExpectedG(20.0, false, T.At(11, 10).G));
-}
-
-// Weight-1 cells on a checkerboard and the finish in a walled pocket whose door the
-// search reaches only after it has opened well over 500 cells.
-void OverflowingCheckerboard(TTestGrid& T) {
-    for (int X = 1; X <= MapSize; ++X)
-        for (int Y = 1; Y <= MapSize; ++Y)
-            if ((X + Y) % 2 == 0)
-                T.SetTerrain(X, Y, trWeight1);
-    for (int i = 38; i <= MapSize; ++i) {
-        T.SetTerrain(38, i, trWall);
-        T.SetTerrain(i, 38, trWall);
-    }
-    T.SetTerrain(38, 53, trFree); // the door
-}
-
-TEST(OpenList, HoldsEveryCellSoAFullListNeverHidesAPath) {
-    TTestGrid Fast, Plain500;
-    OverflowingCheckerboard(Fast);
-    OverflowingCheckerboard(Plain500);
-    const TGridPoint S{1, 1}, F{56, 56};
-    ResetForSearch(Fast.Map);
-    ResetForSearch(Plain500.Map);
-    EXPECT_TRUE(FindPath(S, F, Fast.Map));
-    // With 500 slots the pushes past the last one are dropped and the path is lost.
-    EXPECT_FALSE(FindPathLinear(S, F, Plain500.Map, 500));
-    EXPECT_GT(CountMark(Plain500.Map, mkOpen), 0); // opened but never listed
 }
 
 } // namespace

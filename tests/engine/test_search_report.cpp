@@ -121,4 +121,58 @@ TEST(RunFind, SecondRunGivesTheSameMarks) {
             ASSERT_EQ(T.At(X, Y).Mark, First[X][Y].Mark);
 }
 
+// The figures come from the search as it runs; the marks it leaves tell the same
+// story: every cell opened is open, closed, on the path or the start, and every
+// cell expanded is closed, on the path or the start.
+struct TFiguresCase {
+    const char* Name;
+    TGridPoint Start, Finish;
+    int WallColumn; // a wall down this column, 0 for none
+    bool Found;
+    int Opened, Expanded;
+    double Cost;
+};
+void PrintTo(const TFiguresCase& C, std::ostream* S) {
+    *S << C.Name;
+}
+
+class Figures : public ::testing::TestWithParam<TFiguresCase> {};
+
+TEST_P(Figures, MatchTheMarksLeftBehind) {
+    const TFiguresCase& K = GetParam();
+    TTestGrid T;
+    if (K.WallColumn > 0)
+        for (int Y = 1; Y <= MapSize; ++Y)
+            T.SetTerrain(K.WallColumn, Y, trWall);
+    const TFindResult R = RunFind(T.Map, K.Start, K.Finish);
+    EXPECT_EQ(R.Found, K.Found);
+    EXPECT_EQ(R.Opened, K.Opened);
+    EXPECT_EQ(R.Expanded, K.Expanded);
+    EXPECT_EQ(R.PathCost, K.Cost);
+
+    int Open = 0, Done = 1; // the start ends as mkStart
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y) {
+            const std::uint8_t M = T.At(X, Y).Mark;
+            Open += M == mkOpen;
+            Done += M == mkClosed || M == mkPath;
+        }
+    EXPECT_EQ(R.Expanded, Done);
+    EXPECT_EQ(R.Opened, Open + Done);
+}
+
+// The worked example's route: a straight step and two diagonals, 1 + 1.42 + 1.42.
+const double ExampleCost = static_cast<double>(
+    static_cast<long double>(1.42) + static_cast<double>(static_cast<long double>(1.42) + 1.0L));
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, Figures,
+    ::testing::Values(
+        TFiguresCase{"WorkedExample", {10, 10}, {13, 12}, 0, true, 17, 4, ExampleCost},
+        TFiguresCase{"FinishToTheRight", {20, 20}, {21, 20}, 0, true, 3, 1, 1.0},
+        TFiguresCase{
+            "StartIsFinish", {7, 7}, {7, 7}, 0, false, FieldCellCount, FieldCellCount, 0.0},
+        TFiguresCase{"BehindAWall", {3, 3}, {30, 3}, 10, false, 9 * MapSize, 9 * MapSize, 0.0}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 } // namespace

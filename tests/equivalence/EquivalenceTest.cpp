@@ -5,6 +5,7 @@
 
 #include "OpenList.h"
 #include "PathFinder.h"
+#include "SearchLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -310,84 +311,181 @@ INSTANTIATE_TEST_SUITE_P(MapKinds, FastSearchEquivalence, testing::ValuesIn(Kind
                              return std::string(Info.param.Name);
                          });
 
+// The loop is one and the same for both searches; what differs is the list. Both
+// lists here get the same pushes, expansions and removals, with many equal Fs, and
+// must give the same positions throughout: the same entry of lowest F, the same
+// entry moving into each hole.
+struct TListCase {
+    const char* Name;
+    int PushPercent; // of the operations; the rest take the minimum out
+    int Distinct;    // how many different F values there are: few give many ties
+};
+
+void PrintTo(const TListCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class SameListPositions : public testing::TestWithParam<TListCase> {};
+
+TEST_P(SameListPositions, UnderPushesAndExpansions) {
+    const TListCase& K = GetParam();
+    for (std::uint32_t Seed = 1; Seed <= 8; ++Seed) {
+        SCOPED_TRACE("seed " + std::to_string(Seed));
+        std::mt19937 Random(Seed);
+        TGrid G; // the plain list reads F through the cells it holds
+        auto Fast = std::make_unique<TFastOpenList>();
+        auto Plain = std::make_unique<TPlainOpenList>();
+        int Pushed = 0;
+        for (int Step = 0; Pushed < FieldCellCount || Plain->Count() > 0; ++Step) {
+            const bool Push =
+                Pushed < FieldCellCount &&
+                (Plain->Count() == 0 || static_cast<int>(Random() % 100) < K.PushPercent);
+            if (Push) {
+                const TGridPoint P{1 + Pushed / MapSize, 1 + Pushed % MapSize};
+                ++Pushed;
+                const double F = static_cast<double>(Random() % K.Distinct) / 8;
+                CellAt(*G.Map, P).F = F;
+                ASSERT_TRUE(Fast->Push(P, F));
+                ASSERT_TRUE(Plain->Push(P, F));
+            } else {
+                const int Best = Plain->FindMin(*G.Map);
+                ASSERT_EQ(Fast->FindMin(*G.Map), Best) << "step " << Step;
+                Fast->RemoveAt(Best);
+                Plain->RemoveAt(Best);
+            }
+            ASSERT_EQ(Fast->Count(), Plain->Count());
+            if (Step % 97 == 0 || Fast->Count() < 40) {
+                for (int P = 1; P <= Plain->Count(); ++P) {
+                    ASSERT_TRUE(PointsEqual(Fast->At(P), Plain->At(P)))
+                        << "position " << P << ", step " << Step;
+                }
+            }
+        }
+    }
+}
+
+const TListCase ListCases[] = {
+    {"GrowsToEveryCell", 90, 5}, // long lists, many blocks, a handful of Fs
+    {"Balanced", 55, 40},        // grows slowly, holes all over
+    {"ShortWithTies", 50, 2},    // stays short, nearly every F equal
+    {"DrainsOften", 35, 1000},   // empties again and again
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, SameListPositions, testing::ValuesIn(ListCases),
+                         [](const testing::TestParamInfo<TListCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
+// The list the algorithm is written with has 500 slots, and a push to a full list
+// is dropped; the program's lists have a slot for every field cell and drop none.
+// These are the maps where that matters, and one where it does not.
+void SetTerrain(TGrid& G, int X, int Y, std::uint8_t Terrain) {
+    (*G.Map)[X][Y].Terrain = Terrain;
+    (*G.Map)[X][Y].Cost = TerrainCosts[Terrain];
+}
+
 // Free cells on one colour, the heaviest weight on the other: the list passes 500
 // entries early in the search.
-TGrid HeavyCheckerboard() {
-    TGrid G;
+void HeavyCheckerboard(TGrid& G) {
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y)
-            if ((X + Y) % 2 != 0) {
-                (*G.Map)[X][Y].Terrain = trWeight1;
-                (*G.Map)[X][Y].Cost = TerrainCosts[trWeight1];
-            }
-    return G;
+            if ((X + Y) % 2 != 0)
+                SetTerrain(G, X, Y, trWeight1);
 }
 
-int CountMarks(const TMap& Map, std::uint8_t Mark) {
-    int N = 0;
-    for (int X = 1; X <= MapSize; ++X)
-        for (int Y = 1; Y <= MapSize; ++Y)
-            N += Map[X][Y].Mark == Mark;
-    return N;
-}
-
-// With 500 slots the plain list drops cells on the heavy checkerboard; the fast
-// search has a slot for every field cell and drops none.
-TEST(OpenListCapacity, PlainListOf500DropsCellsTheFastSearchExpands) {
-    TGrid Fast = HeavyCheckerboard();
-    TGrid Plain = HeavyCheckerboard();
-    const TGridPoint Centre{28, 28};
-
-    ResetForSearch(*Fast.Map);
-    ResetForSearch(*Plain.Map);
-    EXPECT_FALSE(FindPath(Centre, Centre, *Fast.Map));
-    EXPECT_FALSE(FindPathLinear(Centre, Centre, *Plain.Map, 500));
-
-    EXPECT_EQ(CountMarks(*Fast.Map, mkOpen), 0);
-    EXPECT_EQ(CountMarks(*Fast.Map, mkClosed), FieldCellCount - 1);
-    EXPECT_GT(CountMarks(*Plain.Map, mkOpen), 0);
-}
-
-// The finish sits in a pocket of walls whose one opening the 500-slot list
-// reaches only while it is full, so the plain search never gets in.
-TEST(OpenListCapacity, PlainListOf500MissesAPathTheFastSearchFinds) {
-    TGrid Pocket = HeavyCheckerboard();
-    const TGridPoint Start{1, 1};
-    const TGridPoint Finish{52, 52};
+// The finish at (52, 52) walled in but for its top-left neighbour, which the
+// 500-slot list reaches only while it is full.
+void PocketOnCheckerboard(TGrid& G) {
+    HeavyCheckerboard(G);
     for (int i = 1; i <= 8; ++i)
-        if (i != 4) {
-            TCell& C = (*Pocket.Map)[Finish.X + Directions[i].DX][Finish.Y + Directions[i].DY];
-            C.Terrain = trWall;
-            C.Cost = TerrainCosts[trWall];
-        }
-    TGrid Fast;
-    TGrid Plain;
-    *Fast.Map = *Pocket.Map;
-    *Plain.Map = *Pocket.Map;
+        if (i != 4)
+            SetTerrain(G, 52 + Directions[i].DX, 52 + Directions[i].DY, trWall);
+}
 
-    ResetForSearch(*Fast.Map);
-    ResetForSearch(*Plain.Map);
-    ASSERT_TRUE(FindPath(Start, Finish, *Fast.Map));
-    EXPECT_FALSE(FindPathLinear(Start, Finish, *Plain.Map, 500));
-
-    // The path the fast search found leads from the finish through the opening
-    // back to the start.
-    TGridPoint Cur = (*Fast.Map)[Finish.X][Finish.Y].Parent;
-    EXPECT_TRUE(PointsEqual(Cur, TGridPoint{Finish.X + 1, Finish.Y + 1}));
-    int Steps = 0;
-    while (!PointsEqual(Cur, Start) && Steps < FieldCellCount) {
-        ASSERT_EQ(CellAt(*Fast.Map, Cur).Mark, mkClosed);
-        Cur = CellAt(*Fast.Map, Cur).Parent;
-        ++Steps;
+// The bottom-right corner walled off but for a door at (38, 53) on the other colour.
+void DoorOnCheckerboard(TGrid& G) {
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y)
+            if ((X + Y) % 2 == 0)
+                SetTerrain(G, X, Y, trWeight1);
+    for (int i = 38; i <= MapSize; ++i) {
+        SetTerrain(G, 38, i, trWall);
+        SetTerrain(G, i, 38, trWall);
     }
-    EXPECT_TRUE(PointsEqual(Cur, Start));
+    SetTerrain(G, 38, 53, trFree);
+}
 
-    // With room for every cell the plain scan agrees with the fast search again.
+void FreeField(TGrid&) {}
+
+struct TSmallListCase {
+    const char* Name;
+    void (*Build)(TGrid&);
+    TGridPoint Start, Finish;
+    bool FastFinds;
+    bool SmallFinds;
+    bool SmallDrops;
+};
+
+void PrintTo(const TSmallListCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+// Writes down the cells a full list refused.
+struct TDropWatch : TNoObserver {
+    static constexpr bool Active = true;
+    std::vector<TGridPoint> Refused;
+    void Dropped(TGridPoint P, int, double, double) { Refused.push_back(P); }
+};
+
+class SmallList : public testing::TestWithParam<TSmallListCase> {};
+
+TEST_P(SmallList, DropsOnlyWhatDoesNotFit) {
+    const TSmallListCase& K = GetParam();
+    TGrid Fast;
+    K.Build(Fast);
+    TGrid Small;
+    *Small.Map = *Fast.Map;
+    ResetForSearch(*Fast.Map);
+    ResetForSearch(*Small.Map);
+
+    const TSearchOutcome F = SearchPath(K.Start, K.Finish, *Fast.Map);
+    TPlainOpenList List;
+    List.List.Capacity = 500;
+    TDropWatch Watch;
+    const TSearchOutcome S = RunSearch(K.Start, K.Finish, *Small.Map, List, Watch);
+
+    EXPECT_EQ(F.Found, K.FastFinds);
+    EXPECT_EQ(S.Found, K.SmallFinds);
+    ASSERT_EQ(!Watch.Refused.empty(), K.SmallDrops);
+    if (!K.SmallDrops) {
+        EXPECT_TRUE(SameMaps(*Fast.Map, *Small.Map));
+        return;
+    }
+    // A refused cell has its route and its mark, but it is never expanded, and being
+    // open it is never offered again: it stays open to the end.
+    for (TGridPoint P : Watch.Refused) {
+        const TCell& C = CellAt(*Small.Map, P);
+        ASSERT_EQ(C.Mark, mkOpen) << "(" << P.X << ", " << P.Y << ")";
+        ASSERT_FALSE(PointsEqual(C.Parent, NoPoint));
+    }
+    // Room for every cell makes the plain list agree with the fast one again.
     TGrid Full;
-    *Full.Map = *Pocket.Map;
+    K.Build(Full);
     ResetForSearch(*Full.Map);
-    EXPECT_TRUE(FindPathLinear(Start, Finish, *Full.Map, OpenListCapacity));
+    EXPECT_EQ(FindPathLinear(K.Start, K.Finish, *Full.Map, OpenListCapacity), K.FastFinds);
     EXPECT_TRUE(SameMaps(*Fast.Map, *Full.Map));
 }
+
+const TSmallListCase SmallListCases[] = {
+    {"WorkedExampleFits", FreeField, {10, 10}, {13, 12}, true, true, false},
+    {"CheckerboardEveryCell", HeavyCheckerboard, {28, 28}, {28, 28}, false, false, true},
+    {"PocketReachedWhileFull", PocketOnCheckerboard, {1, 1}, {52, 52}, true, false, true},
+    {"DoorReachedWhileFull", DoorOnCheckerboard, {1, 1}, {56, 56}, true, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(FiveHundredSlots, SmallList, testing::ValuesIn(SmallListCases),
+                         [](const testing::TestParamInfo<TSmallListCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
 
 } // namespace
