@@ -1,5 +1,7 @@
 #include "CellHint.h"
 
+#include "SearchValues.h"
+
 #include <cstdio>
 
 namespace {

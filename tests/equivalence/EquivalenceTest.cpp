@@ -6,6 +6,7 @@
 #include "OpenList.h"
 #include "PathFinder.h"
 #include "SearchLoop.h"
+#include "TestGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,6 @@
 #include <vector>
 
 namespace {
-
-struct TGrid {
-    std::unique_ptr<TMap> Map = std::make_unique<TMap>();
-    TGridPoint Start;
-    TGridPoint Finish;
-    TGrid() { InitMap(*Map, Start, Finish); }
-};
 
 enum class TKind {
     OpenField,
@@ -58,23 +52,21 @@ public:
     std::uint8_t Weight() { return static_cast<std::uint8_t>(trWeight1 + Below(5)); }
     std::uint8_t AnyPassable() { return static_cast<std::uint8_t>(trWeight1 + Below(6)); }
 
-    TGrid Make(TKind Kind);
+    TTestGrid Make(TKind Kind);
 
 private:
-    static void Set(TGrid& G, TGridPoint P, std::uint8_t Terrain) {
-        TCell& C = CellAt(*G.Map, P);
-        C.Terrain = Terrain;
-        C.Cost = TerrainCosts[Terrain];
+    static void Set(TTestGrid& G, TGridPoint P, std::uint8_t Terrain) {
+        G.SetTerrain(P.X, P.Y, Terrain);
     }
-    void Scatter(TGrid& G, int WallPercent, int WeightPercent);
-    void Maze(TGrid& G, int BraidPercent, int WeightPercent);
-    void Checkerboard(TGrid& G);
+    void Scatter(TTestGrid& G, int WallPercent, int WeightPercent);
+    void Maze(TTestGrid& G, int BraidPercent, int WeightPercent);
+    void Checkerboard(TTestGrid& G);
     TGridPoint MazeCell() { return {1 + 2 * Below(MapSize / 2), 1 + 2 * Below(MapSize / 2)}; }
 
     std::mt19937 Engine;
 };
 
-void TGenerator::Scatter(TGrid& G, int WallPercent, int WeightPercent) {
+void TGenerator::Scatter(TTestGrid& G, int WallPercent, int WeightPercent) {
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y) {
             const int Roll = Below(100);
@@ -87,7 +79,7 @@ void TGenerator::Scatter(TGrid& G, int WallPercent, int WeightPercent) {
 
 // Corridors one cell wide between the odd cells, carved depth first; a braided
 // maze knocks out further walls so that routes meet again and ties arise.
-void TGenerator::Maze(TGrid& G, int BraidPercent, int WeightPercent) {
+void TGenerator::Maze(TTestGrid& G, int BraidPercent, int WeightPercent) {
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y)
             Set(G, {X, Y}, trWall);
@@ -104,7 +96,7 @@ void TGenerator::Maze(TGrid& G, int BraidPercent, int WeightPercent) {
         for (const TStep& J : Jumps) {
             const TGridPoint N{Cur.X + J.DX, Cur.Y + J.DY};
             if (N.X >= 1 && N.X < MapSize && N.Y >= 1 && N.Y < MapSize &&
-                CellAt(*G.Map, N).Terrain == trWall)
+                CellAt(G.Map, N).Terrain == trWall)
                 Options[Count++] = N;
         }
         if (Count == 0) {
@@ -119,14 +111,14 @@ void TGenerator::Maze(TGrid& G, int BraidPercent, int WeightPercent) {
     if (BraidPercent > 0)
         for (int X = 1; X <= MapSize; ++X)
             for (int Y = 1; Y <= MapSize; ++Y)
-                if (CellAt(*G.Map, {X, Y}).Terrain == trWall && Chance(BraidPercent))
+                if (CellAt(G.Map, {X, Y}).Terrain == trWall && Chance(BraidPercent))
                     Carve({X, Y});
 }
 
 // Free cells touch only diagonally, so the search walks the free diagonals and
 // leaves the heavy cells between them on the list for a long time: the list
 // grows far past 500 entries.
-void TGenerator::Checkerboard(TGrid& G) {
+void TGenerator::Checkerboard(TTestGrid& G) {
     const std::uint8_t Heavy = Weight();
     const bool Mixed = Chance(50);
     for (int X = 1; X <= MapSize; ++X)
@@ -135,10 +127,10 @@ void TGenerator::Checkerboard(TGrid& G) {
                 Set(G, {X, Y}, Mixed ? Weight() : Heavy);
 }
 
-TGrid TGenerator::Make(TKind Kind) {
-    TGrid G;
-    G.Start = Point();
-    G.Finish = Point();
+TTestGrid TGenerator::Make(TKind Kind) {
+    TTestGrid G;
+    G.StartPoint = Point();
+    G.FinishPoint = Point();
     switch (Kind) {
     case TKind::OpenField:
         break;
@@ -153,105 +145,68 @@ TGrid TGenerator::Make(TKind Kind) {
         break;
     case TKind::StartIsFinish:
         Scatter(G, 0, Below(60));
-        G.Finish = G.Start;
+        G.FinishPoint = G.StartPoint;
         break;
     case TKind::StartIsFinishWalls:
         Scatter(G, 5 + Below(25), Below(40));
-        G.Finish = G.Start;
+        G.FinishPoint = G.StartPoint;
         break;
     case TKind::Neighbours: {
         Scatter(G, Below(30), Below(40));
         const TStep& D = Directions[1 + Below(8)];
-        G.Finish = {G.Start.X + D.DX, G.Start.Y + D.DY};
-        if (G.Finish.X < 1 || G.Finish.X > MapSize || G.Finish.Y < 1 || G.Finish.Y > MapSize)
-            G.Finish = {G.Start.X - D.DX, G.Start.Y - D.DY};
+        G.FinishPoint = {G.StartPoint.X + D.DX, G.StartPoint.Y + D.DY};
+        if (G.FinishPoint.X < 1 || G.FinishPoint.X > MapSize || G.FinishPoint.Y < 1 ||
+            G.FinishPoint.Y > MapSize)
+            G.FinishPoint = {G.StartPoint.X - D.DX, G.StartPoint.Y - D.DY};
         break;
     }
     case TKind::EndsOnWalls:
         Scatter(G, Below(25), Below(40));
-        Set(G, G.Start, trWall);
+        Set(G, G.StartPoint, trWall);
         if (Chance(50))
-            Set(G, G.Finish, trWall);
+            Set(G, G.FinishPoint, trWall);
         break;
     case TKind::EndsOnWeights:
         Scatter(G, Below(20), Below(40));
-        Set(G, G.Start, Weight());
-        Set(G, G.Finish, Weight());
+        Set(G, G.StartPoint, Weight());
+        Set(G, G.FinishPoint, Weight());
         break;
     case TKind::WalledInFinish:
         Scatter(G, Below(20), Below(40));
         for (int i = 1; i <= 8; ++i) {
-            const TGridPoint N{G.Finish.X + Directions[i].DX, G.Finish.Y + Directions[i].DY};
+            const TGridPoint N{G.FinishPoint.X + Directions[i].DX,
+                               G.FinishPoint.Y + Directions[i].DY};
             if (N.X >= 1 && N.X <= MapSize && N.Y >= 1 && N.Y <= MapSize)
                 Set(G, N, trWall);
         }
-        if (PointsEqual(G.Start, G.Finish) || CellAt(*G.Map, G.Start).Terrain == trWall)
-            Set(G, G.Start, AnyPassable());
+        if (PointsEqual(G.StartPoint, G.FinishPoint) ||
+            CellAt(G.Map, G.StartPoint).Terrain == trWall)
+            Set(G, G.StartPoint, AnyPassable());
         break;
     case TKind::Maze:
         Maze(G, 0, 0);
-        G.Start = MazeCell();
-        G.Finish = MazeCell();
+        G.StartPoint = MazeCell();
+        G.FinishPoint = MazeCell();
         break;
     case TKind::WeightedMaze:
         Maze(G, 0, 50);
-        G.Start = MazeCell();
-        G.Finish = MazeCell();
+        G.StartPoint = MazeCell();
+        G.FinishPoint = MazeCell();
         break;
     case TKind::BraidedMaze:
         Maze(G, 5 + Below(20), Below(40));
-        G.Start = MazeCell();
-        G.Finish = MazeCell();
+        G.StartPoint = MazeCell();
+        G.FinishPoint = MazeCell();
         break;
     case TKind::Checkerboard:
         Checkerboard(G);
         break;
     case TKind::CheckerboardFull:
         Checkerboard(G);
-        G.Finish = G.Start;
+        G.FinishPoint = G.StartPoint;
         break;
     }
     return G;
-}
-
-std::uint64_t Bits(double Value) {
-    std::uint64_t B;
-    std::memcpy(&B, &Value, sizeof B);
-    return B;
-}
-
-// Every cell of the array, the frame and the unused rest included, field by field.
-testing::AssertionResult SameMaps(const TMap& Fast, const TMap& Plain) {
-    for (int X = 0; X <= MapBound; ++X)
-        for (int Y = 0; Y <= MapBound; ++Y) {
-            const TCell& A = Fast[X][Y];
-            const TCell& B = Plain[X][Y];
-            const char* Field = nullptr;
-            if (A.Terrain != B.Terrain)
-                Field = "Terrain";
-            else if (A.Mark != B.Mark)
-                Field = "Mark";
-            else if (Bits(A.Cost) != Bits(B.Cost))
-                Field = "Cost";
-            else if (Bits(A.G) != Bits(B.G))
-                Field = "G";
-            else if (Bits(A.H) != Bits(B.H))
-                Field = "H";
-            else if (Bits(A.F) != Bits(B.F))
-                Field = "F";
-            else if (!PointsEqual(A.Parent, B.Parent))
-                Field = "Parent";
-            if (Field != nullptr) {
-                std::ostringstream S;
-                S.precision(17);
-                S << Field << " differs at (" << X << ", " << Y << "): fast Mark " << int(A.Mark)
-                  << " G " << A.G << " F " << A.F << " Parent (" << A.Parent.X << ", " << A.Parent.Y
-                  << "), plain Mark " << int(B.Mark) << " G " << B.G << " F " << B.F << " Parent ("
-                  << B.Parent.X << ", " << B.Parent.Y << ")";
-                return testing::AssertionFailure() << S.str();
-            }
-        }
-    return testing::AssertionSuccess();
 }
 
 struct TKindCase {
@@ -288,21 +243,22 @@ class FastSearchEquivalence : public testing::TestWithParam<TKindCase> {};
 TEST_P(FastSearchEquivalence, LeavesTheMapThePlainScanLeaves) {
     for (std::uint32_t Seed = 1; Seed <= SeedsPerKind; ++Seed) {
         TGenerator Generator(Seed * 7919u + static_cast<std::uint32_t>(GetParam().Kind));
-        TGrid Fast = Generator.Make(GetParam().Kind);
-        TGrid Plain;
-        *Plain.Map = *Fast.Map;
-        ResetForSearch(*Fast.Map);
-        ResetForSearch(*Plain.Map);
+        TTestGrid Fast = Generator.Make(GetParam().Kind);
+        TTestGrid Plain;
+        Plain.Map = Fast.Map;
+        ResetForSearch(Fast.Map);
+        ResetForSearch(Plain.Map);
 
-        const bool FastFound = FindPath(Fast.Start, Fast.Finish, *Fast.Map);
+        const bool FastFound = FindPath(Fast.StartPoint, Fast.FinishPoint, Fast.Map);
         const bool PlainFound =
-            FindPathLinear(Fast.Start, Fast.Finish, *Plain.Map, OpenListCapacity);
+            FindPathLinear(Fast.StartPoint, Fast.FinishPoint, Plain.Map, OpenListCapacity);
 
-        SCOPED_TRACE("seed " + std::to_string(Seed) + ", start (" + std::to_string(Fast.Start.X) +
-                     ", " + std::to_string(Fast.Start.Y) + "), finish (" +
-                     std::to_string(Fast.Finish.X) + ", " + std::to_string(Fast.Finish.Y) + ")");
+        SCOPED_TRACE("seed " + std::to_string(Seed) + ", start (" +
+                     std::to_string(Fast.StartPoint.X) + ", " + std::to_string(Fast.StartPoint.Y) +
+                     "), finish (" + std::to_string(Fast.FinishPoint.X) + ", " +
+                     std::to_string(Fast.FinishPoint.Y) + ")");
         ASSERT_EQ(FastFound, PlainFound);
-        ASSERT_TRUE(SameMaps(*Fast.Map, *Plain.Map));
+        ASSERT_EQ(FirstDifference(Fast.Map, Plain.Map), "");
     }
 }
 
@@ -332,7 +288,7 @@ TEST_P(SameListPositions, UnderPushesAndExpansions) {
     for (std::uint32_t Seed = 1; Seed <= 8; ++Seed) {
         SCOPED_TRACE("seed " + std::to_string(Seed));
         std::mt19937 Random(Seed);
-        TGrid G; // the plain list reads F through the cells it holds
+        TTestGrid G; // the plain list reads F through the cells it holds
         auto Fast = std::make_unique<TFastOpenList>();
         auto Plain = std::make_unique<TPlainOpenList>();
         int Pushed = 0;
@@ -344,12 +300,12 @@ TEST_P(SameListPositions, UnderPushesAndExpansions) {
                 const TGridPoint P{1 + Pushed / MapSize, 1 + Pushed % MapSize};
                 ++Pushed;
                 const double F = static_cast<double>(Random() % K.Distinct) / 8;
-                CellAt(*G.Map, P).F = F;
+                CellAt(G.Map, P).F = F;
                 ASSERT_TRUE(Fast->Push(P, F));
                 ASSERT_TRUE(Plain->Push(P, F));
             } else {
-                const int Best = Plain->FindMin(*G.Map);
-                ASSERT_EQ(Fast->FindMin(*G.Map), Best) << "step " << Step;
+                const int Best = Plain->FindMin(G.Map);
+                ASSERT_EQ(Fast->FindMin(G.Map), Best) << "step " << Step;
                 Fast->RemoveAt(Best);
                 Plain->RemoveAt(Best);
             }
@@ -379,47 +335,42 @@ INSTANTIATE_TEST_SUITE_P(Lists, SameListPositions, testing::ValuesIn(ListCases),
 // The list the algorithm is written with has 500 slots, and a push to a full list
 // is dropped; the program's lists have a slot for every field cell and drop none.
 // These are the maps where that matters, and one where it does not.
-void SetTerrain(TGrid& G, int X, int Y, std::uint8_t Terrain) {
-    (*G.Map)[X][Y].Terrain = Terrain;
-    (*G.Map)[X][Y].Cost = TerrainCosts[Terrain];
-}
-
 // Free cells on one colour, the heaviest weight on the other: the list passes 500
 // entries early in the search.
-void HeavyCheckerboard(TGrid& G) {
+void HeavyCheckerboard(TTestGrid& G) {
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y)
             if ((X + Y) % 2 != 0)
-                SetTerrain(G, X, Y, trWeight1);
+                G.SetTerrain(X, Y, trWeight1);
 }
 
 // The finish at (52, 52) walled in but for its top-left neighbour, which the
 // 500-slot list reaches only while it is full.
-void PocketOnCheckerboard(TGrid& G) {
+void PocketOnCheckerboard(TTestGrid& G) {
     HeavyCheckerboard(G);
     for (int i = 1; i <= 8; ++i)
         if (i != 4)
-            SetTerrain(G, 52 + Directions[i].DX, 52 + Directions[i].DY, trWall);
+            G.SetTerrain(52 + Directions[i].DX, 52 + Directions[i].DY, trWall);
 }
 
 // The bottom-right corner walled off but for a door at (38, 53) on the other colour.
-void DoorOnCheckerboard(TGrid& G) {
+void DoorOnCheckerboard(TTestGrid& G) {
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y)
             if ((X + Y) % 2 == 0)
-                SetTerrain(G, X, Y, trWeight1);
+                G.SetTerrain(X, Y, trWeight1);
     for (int i = 38; i <= MapSize; ++i) {
-        SetTerrain(G, 38, i, trWall);
-        SetTerrain(G, i, 38, trWall);
+        G.SetTerrain(38, i, trWall);
+        G.SetTerrain(i, 38, trWall);
     }
-    SetTerrain(G, 38, 53, trFree);
+    G.SetTerrain(38, 53, trFree);
 }
 
-void FreeField(TGrid&) {}
+void FreeField(TTestGrid&) {}
 
 struct TSmallListCase {
     const char* Name;
-    void (*Build)(TGrid&);
+    void (*Build)(TTestGrid&);
     TGridPoint Start, Finish;
     bool FastFinds;
     bool SmallFinds;
@@ -441,39 +392,39 @@ class SmallList : public testing::TestWithParam<TSmallListCase> {};
 
 TEST_P(SmallList, DropsOnlyWhatDoesNotFit) {
     const TSmallListCase& K = GetParam();
-    TGrid Fast;
+    TTestGrid Fast;
     K.Build(Fast);
-    TGrid Small;
-    *Small.Map = *Fast.Map;
-    ResetForSearch(*Fast.Map);
-    ResetForSearch(*Small.Map);
+    TTestGrid Small;
+    Small.Map = Fast.Map;
+    ResetForSearch(Fast.Map);
+    ResetForSearch(Small.Map);
 
-    const TSearchOutcome F = SearchPath(K.Start, K.Finish, *Fast.Map);
+    const TSearchOutcome F = SearchPath(K.Start, K.Finish, Fast.Map);
     TPlainOpenList List;
     List.List.Capacity = 500;
     TDropWatch Watch;
-    const TSearchOutcome S = RunSearch(K.Start, K.Finish, *Small.Map, List, Watch);
+    const TSearchOutcome S = RunSearch(K.Start, K.Finish, Small.Map, List, Watch);
 
     EXPECT_EQ(F.Found, K.FastFinds);
     EXPECT_EQ(S.Found, K.SmallFinds);
     ASSERT_EQ(!Watch.Refused.empty(), K.SmallDrops);
     if (!K.SmallDrops) {
-        EXPECT_TRUE(SameMaps(*Fast.Map, *Small.Map));
+        EXPECT_EQ(FirstDifference(Fast.Map, Small.Map), "");
         return;
     }
     // A refused cell has its route and its mark, but it is never expanded, and being
     // open it is never offered again: it stays open to the end.
     for (TGridPoint P : Watch.Refused) {
-        const TCell& C = CellAt(*Small.Map, P);
+        const TCell& C = CellAt(Small.Map, P);
         ASSERT_EQ(C.Mark, mkOpen) << "(" << P.X << ", " << P.Y << ")";
         ASSERT_FALSE(PointsEqual(C.Parent, NoPoint));
     }
     // Room for every cell makes the plain list agree with the fast one again.
-    TGrid Full;
+    TTestGrid Full;
     K.Build(Full);
-    ResetForSearch(*Full.Map);
-    EXPECT_EQ(FindPathLinear(K.Start, K.Finish, *Full.Map, OpenListCapacity), K.FastFinds);
-    EXPECT_TRUE(SameMaps(*Fast.Map, *Full.Map));
+    ResetForSearch(Full.Map);
+    EXPECT_EQ(FindPathLinear(K.Start, K.Finish, Full.Map, OpenListCapacity), K.FastFinds);
+    EXPECT_EQ(FirstDifference(Fast.Map, Full.Map), "");
 }
 
 const TSmallListCase SmallListCases[] = {

@@ -3,7 +3,11 @@
 
 #include "PathFinder.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <sstream>
+#include <string>
 
 struct TTestGrid {
     std::unique_ptr<TMap> Owner = std::make_unique<TMap>(); // zeroed, as at program start
@@ -28,17 +32,47 @@ struct TTestGrid {
     TCell& At(int X, int Y) { return Map[X][Y]; }
 };
 
-// Every field of every cell that is ever addressed, the border included.
-inline bool SameCells(const TMap& A, const TMap& B) {
+// The first field, in X then Y order, in which two maps differ, with both cells;
+// empty when they agree. Every cell that is ever addressed, the border included;
+// doubles to the last bit.
+inline std::string FirstDifference(const TMap& A, const TMap& B) {
+    const auto Bits = [](double V) {
+        std::uint64_t B;
+        std::memcpy(&B, &V, sizeof B);
+        return B;
+    };
     for (int X = 0; X <= MapSize + 1; ++X)
         for (int Y = 0; Y <= MapSize + 1; ++Y) {
             const TCell& P = A[X][Y];
             const TCell& Q = B[X][Y];
-            if (P.Terrain != Q.Terrain || P.Mark != Q.Mark || P.Cost != Q.Cost || P.G != Q.G ||
-                P.H != Q.H || P.F != Q.F || !PointsEqual(P.Parent, Q.Parent))
-                return false;
+            const char* Field = P.Terrain != Q.Terrain             ? "Terrain"
+                                : P.Mark != Q.Mark                 ? "Mark"
+                                : Bits(P.Cost) != Bits(Q.Cost)     ? "Cost"
+                                : Bits(P.G) != Bits(Q.G)           ? "G"
+                                : Bits(P.H) != Bits(Q.H)           ? "H"
+                                : Bits(P.F) != Bits(Q.F)           ? "F"
+                                : !PointsEqual(P.Parent, Q.Parent) ? "Parent"
+                                                                   : nullptr;
+            if (Field == nullptr)
+                continue;
+            std::ostringstream S;
+            S.precision(17);
+            const auto Cell = [&S](const TCell& C) {
+                S << "Terrain " << int(C.Terrain) << " Mark " << int(C.Mark) << " G " << C.G
+                  << " H " << C.H << " F " << C.F << " Parent (" << C.Parent.X << ", " << C.Parent.Y
+                  << ")";
+            };
+            S << Field << " differs at (" << X << ", " << Y << "): ";
+            Cell(P);
+            S << " against ";
+            Cell(Q);
+            return S.str();
         }
-    return true;
+    return {};
+}
+
+inline bool SameCells(const TMap& A, const TMap& B) {
+    return FirstDifference(A, B).empty();
 }
 
 // How many field cells carry Mark.
