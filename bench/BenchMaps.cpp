@@ -1,5 +1,7 @@
 #include "BenchMaps.h"
 
+#include "Generators.h"
+
 #include <cstdint>
 #include <random>
 
@@ -18,47 +20,9 @@ std::shared_ptr<TMap> EmptyMap() {
     return Map;
 }
 
-// Corridors one cell wide between the odd cells, carved depth first from the
-// top-left corner: one long winding route and many dead ends.
-std::shared_ptr<TMap> Maze(std::uint32_t Seed) {
-    auto Map = EmptyMap();
-    for (int X = 1; X <= MapSize; ++X)
-        for (int Y = 1; Y <= MapSize; ++Y)
-            Set(*Map, X, Y, trWall);
-    std::mt19937 Random(Seed);
-    std::vector<TGridPoint> Stack{{1, 1}};
-    Set(*Map, 1, 1, trFree);
-    constexpr TStep Jumps[4] = {{0, -2}, {2, 0}, {0, 2}, {-2, 0}};
-    while (!Stack.empty()) {
-        const TGridPoint Cur = Stack.back();
-        TGridPoint Options[4];
-        int Count = 0;
-        for (const TStep& J : Jumps) {
-            const TGridPoint N{Cur.X + J.DX, Cur.Y + J.DY};
-            if (N.X >= 1 && N.X < MapSize && N.Y >= 1 && N.Y < MapSize &&
-                (*Map)[N.X][N.Y].Terrain == trWall)
-                Options[Count++] = N;
-        }
-        if (Count == 0) {
-            Stack.pop_back();
-            continue;
-        }
-        const TGridPoint N = Options[Random() % static_cast<std::uint32_t>(Count)];
-        Set(*Map, (Cur.X + N.X) / 2, (Cur.Y + N.Y) / 2, trFree);
-        Set(*Map, N.X, N.Y, trFree);
-        Stack.push_back(N);
-    }
-    return Map;
-}
-
-// Free cells touch only diagonally; the heavy cells between them are opened and
-// wait on the list, which grows past a thousand entries.
-std::shared_ptr<TMap> Checkerboard() {
-    auto Map = EmptyMap();
-    for (int X = 1; X <= MapSize; ++X)
-        for (int Y = 1; Y <= MapSize; ++Y)
-            if ((X + Y) % 2 != 0)
-                Set(*Map, X, Y, trWeight1);
+std::shared_ptr<TMap> Generated(TMapKind Kind, std::uint64_t Seed) {
+    auto Map = std::make_shared<TMap>();
+    GenerateTerrain({Kind, Seed, std::nullopt}, *Map);
     return Map;
 }
 
@@ -85,8 +49,12 @@ std::vector<TBenchMap> MakeBenchMaps() {
     std::vector<TBenchMap> Maps{
         {"OpenField", EmptyMap(), TopLeft, BottomRight, 0},
         {"FullField", EmptyMap(), Centre, Centre, 0},
-        {"Maze", Maze(20240601), TopLeft, {MapSize - 1, MapSize - 1}, 0},
-        {"Checkerboard", Checkerboard(), {1, MapSize / 2}, {MapSize, MapSize / 2}, 0},
+        {"Maze", Generated(TMapKind::Maze, 20240601), TopLeft, {MapSize - 1, MapSize - 1}, 0},
+        {"Checkerboard",
+         Generated(TMapKind::Checkerboard, 1),
+         {1, MapSize / 2},
+         {MapSize, MapSize / 2},
+         0},
         {"DenseRandom", DenseRandom(7, 30, 40), TopLeft, BottomRight, 0},
     };
     for (TBenchMap& M : Maps) {

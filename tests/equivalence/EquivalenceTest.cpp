@@ -3,6 +3,7 @@
 // the last bit and the same parent links. Many generated maps of every kind go
 // through both, and every cell is compared.
 
+#include "Generators.h"
 #include "OpenList.h"
 #include "PathFinder.h"
 #include "SearchLoop.h"
@@ -77,42 +78,16 @@ void TGenerator::Scatter(TTestGrid& G, int WallPercent, int WeightPercent) {
         }
 }
 
-// Corridors one cell wide between the odd cells, carved depth first; a braided
-// maze knocks out further walls so that routes meet again and ties arise.
+// The library's maze (corridors between the odd cells, a braided one with a share
+// of its inner walls knocked out so that routes meet again and ties arise), with
+// weights laid on a share of its corridor cells.
 void TGenerator::Maze(TTestGrid& G, int BraidPercent, int WeightPercent) {
-    for (int X = 1; X <= MapSize; ++X)
-        for (int Y = 1; Y <= MapSize; ++Y)
-            Set(G, {X, Y}, trWall);
-    const auto Carve = [&](TGridPoint P) {
-        Set(G, P, WeightPercent > 0 && Chance(WeightPercent) ? Weight() : trFree);
-    };
-    std::vector<TGridPoint> Stack{MazeCell()};
-    Carve(Stack.back());
-    constexpr TStep Jumps[4] = {{0, -2}, {2, 0}, {0, 2}, {-2, 0}};
-    while (!Stack.empty()) {
-        const TGridPoint Cur = Stack.back();
-        TGridPoint Options[4];
-        int Count = 0;
-        for (const TStep& J : Jumps) {
-            const TGridPoint N{Cur.X + J.DX, Cur.Y + J.DY};
-            if (N.X >= 1 && N.X < MapSize && N.Y >= 1 && N.Y < MapSize &&
-                CellAt(G.Map, N).Terrain == trWall)
-                Options[Count++] = N;
-        }
-        if (Count == 0) {
-            Stack.pop_back();
-            continue;
-        }
-        const TGridPoint N = Options[Below(Count)];
-        Carve({(Cur.X + N.X) / 2, (Cur.Y + N.Y) / 2});
-        Carve(N);
-        Stack.push_back(N);
-    }
-    if (BraidPercent > 0)
+    GenerateTerrain({TMapKind::Maze, Engine(), BraidPercent / 100.0}, G.Map);
+    if (WeightPercent > 0)
         for (int X = 1; X <= MapSize; ++X)
             for (int Y = 1; Y <= MapSize; ++Y)
-                if (CellAt(G.Map, {X, Y}).Terrain == trWall && Chance(BraidPercent))
-                    Carve({X, Y});
+                if (CellAt(G.Map, {X, Y}).Terrain != trWall && Chance(WeightPercent))
+                    Set(G, {X, Y}, Weight());
 }
 
 // Free cells touch only diagonally, so the search walks the free diagonals and

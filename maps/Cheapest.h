@@ -1,0 +1,14 @@
+// The cheapest route by the search's own step rule, found by Dijkstra's method:
+// entering a cell costs its Cost times 1.0 straight or 1.42 diagonally, each
+// sum evaluated as the search does (StepG). The search never improves an open
+// cell, so its route can cost more; this is the figure to compare it with.
+#pragma once
+
+#include "PathFinder.h"
+
+#include <optional>
+
+// The cost of the cheapest route from Start to Finish: 0 when they are one cell,
+// none when no route exists. Walls are never entered (a finish on a wall is never
+// reached); the start's own terrain plays no part. Reads Terrain and Cost only.
+std::optional<double> CheapestCost(const TMap& Map, TGridPoint Start, TGridPoint Finish);
