@@ -77,7 +77,8 @@ QString LogText(const QPlainTextEdit& Memo) {
 }
 
 // Saves the log under Name. A file that cannot be created is reported with
-// its name, as the log's save always has.
+// its name, as the log's save always has; a refusal that already names the
+// file and says why (a device, a FIFO) is shown as it is.
 void SaveLog(const QPlainTextEdit& Memo, const QString& Name) {
     const QString Text = LogText(Memo);
     try {
@@ -85,7 +86,7 @@ void SaveLog(const QPlainTextEdit& Memo, const QString& Name) {
                       std::u16string_view(reinterpret_cast<const char16_t*>(Text.constData()),
                                           static_cast<std::size_t>(Text.size())));
     } catch (const EInOutError& E) {
-        if (E.Stage != TFileStage::Open)
+        if (E.Stage != TFileStage::Open || E.what() != InOutErrorText(E.ErrorCode))
             throw;
         throw EInOutError(E.ErrorCode, ("Cannot create file " + Name).toStdString(), E.Stage);
     }

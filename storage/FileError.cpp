@@ -70,3 +70,9 @@ EInOutError ErrorFromErrno(int Errno, const std::string& Path, TFileStage Stage)
         return EInOutError(Errno, "I/O error " + std::to_string(Errno), Stage);
     return EInOutError(Code, InOutErrorText(Code), Stage);
 }
+
+EInOutError NotARegularFile(const std::string& Path, const struct stat& St, TFileStage Stage) {
+    if (S_ISDIR(St.st_mode))
+        return EInOutError(5, InOutErrorText(5), Stage);
+    return EInOutError(5, InOutErrorText(5) + ": " + Path + " is not a regular file", Stage);
+}

@@ -16,17 +16,35 @@ constexpr int BadMapByte = 102;
 
 [[noreturn]] void RefuseByte(const std::string& Path, std::size_t Offset, unsigned Value,
                              const char* What) {
-    char Text[256];
-    std::snprintf(Text, sizeof Text, "Invalid map file%s%s: byte %u at offset %zu is not a %s code",
-                  Path.empty() ? "" : " ", Path.c_str(), Value, Offset, What);
+    std::string Text = "Invalid map file";
+    if (!Path.empty())
+        Text += " " + Path;
+    Text += ": byte " + std::to_string(Value) + " at offset " + std::to_string(Offset) +
+            " is not a " + What + " code";
     throw EInOutError(BadMapByte, Text, TFileStage::Read);
 }
 
+// A FIFO would block the open until some writer came, and a device may never
+// end: only a regular file is opened for reading. The check is made again on
+// the open descriptor, as the name may have been replaced in between.
 class TReadFd {
 public:
-    explicit TReadFd(const std::string& Path) : Fd(open(Path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    explicit TReadFd(const std::string& Path) {
+        struct stat St {};
+        if (stat(Path.c_str(), &St) == 0 && !S_ISREG(St.st_mode))
+            throw NotARegularFile(Path, St, TFileStage::Open);
+        Fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (Fd < 0)
             throw ErrorFromErrno(errno, Path, TFileStage::Open);
+        if (fstat(Fd, &St) != 0) {
+            const int Error = errno;
+            close(Fd);
+            throw ErrorFromErrno(Error, Path, TFileStage::Open);
+        }
+        if (!S_ISREG(St.st_mode)) {
+            close(Fd);
+            throw NotARegularFile(Path, St, TFileStage::Open);
+        }
     }
     ~TReadFd() {
         if (Fd >= 0)
@@ -34,7 +52,7 @@ public:
     }
     TReadFd(const TReadFd&) = delete;
     TReadFd& operator=(const TReadFd&) = delete;
-    int Fd;
+    int Fd = -1;
 };
 
 } // namespace
@@ -83,9 +101,11 @@ void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridP
     FinishPoint = Finish;
 }
 
-void SaveMapFile(const std::string& Path, TMap& Map) {
-    ClearSearchMarks(Map);
-    const TMapBytes Bytes = EncodeMap(Map);
+void SaveMapFile(const std::string& Path, const TMap& Map) {
+    TMapBytes Bytes = EncodeMap(Map);
+    for (std::size_t At = 1; At < Bytes.size(); At += 2)
+        if (IsSearchMark(Bytes[At]))
+            Bytes[At] = mkNone;
     WriteFileSafely(Path,
                     std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
 }

@@ -26,10 +26,13 @@ TMapBytes EncodeMap(const TMap& Map);
 void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
                const std::string& Path = std::string());
 
-// Clears the search marks, then writes the map atomically. Throws EInOutError.
-void SaveMapFile(const std::string& Path, TMap& Map);
+// Writes the map with every search mark as mkNone, through WriteFileSafely.
+// Throws EInOutError.
+void SaveMapFile(const std::string& Path, const TMap& Map);
 
-// Reads the first 6272 bytes and decodes them; a map is changed only when the
-// whole load succeeds. Throws EInOutError.
+// Reads the first 6272 bytes of a regular file and decodes them; a map is
+// changed only when the whole load succeeds. A FIFO, a device or a folder is
+// refused without being read, so a load never waits for a writer. Throws
+// EInOutError.
 void LoadMapFile(const std::string& Path, TMap& Map, TGridPoint& StartPoint,
                  TGridPoint& FinishPoint);

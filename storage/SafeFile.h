@@ -18,3 +18,8 @@
 // Throws EInOutError; on a failure before the new content is in place the
 // target is as it was.
 void WriteFileSafely(const std::string& Path, std::string_view Bytes);
+
+// Where a file system has no unnamed files, the temporary gets a short name of
+// its own; Named starts there, so that this way can be run on any file system.
+enum class TTempFileKind { Unnamed, Named };
+void WriteFileSafely(const std::string& Path, std::string_view Bytes, TTempFileKind First);

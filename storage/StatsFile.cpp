@@ -1,54 +1,88 @@
 #include "StatsFile.h"
 
+#include "FileError.h"
 #include "SafeFile.h"
 
-#include <array>
-#include <cstdint>
+#include <cerrno>
+#include <iconv.h>
 
 namespace {
 
-// Unicode of the bytes 0x80..0xFF of Windows-1251; 0x98 has no character.
-constexpr std::array<char16_t, 64> High{
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
-    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
-    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
-    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
-    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
-
-char EncodeChar(char16_t C) {
-    if (C < 0x80)
-        return static_cast<char>(C);
-    if (C >= 0x0410 && C <= 0x044F)
-        return static_cast<char>(0xC0 + (C - 0x0410));
-    for (std::size_t i = 0; i < High.size(); ++i)
-        if (High[i] == C)
-            return static_cast<char>(0x80 + i);
-    return '?';
-}
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the text is handed to iconv as UTF-16LE");
 
 bool IsLineBreak(char16_t C) {
     return C == u'\n' || C == 0x2028 || C == 0x2029;
 }
 
+bool IsHighSurrogate(char16_t C) {
+    return C >= 0xD800 && C <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t C) {
+    return C >= 0xDC00 && C <= 0xDFFF;
+}
+
+class TConverter {
+public:
+    TConverter() : Cd(iconv_open("CP1251", "UTF-16LE")) {
+        if (Cd == reinterpret_cast<iconv_t>(-1))
+            throw EInOutError(errno,
+                              "Windows-1251 is not available: I/O error " + std::to_string(errno),
+                              TFileStage::Write);
+    }
+    ~TConverter() { iconv_close(Cd); }
+    TConverter(const TConverter&) = delete;
+    TConverter& operator=(const TConverter&) = delete;
+
+    // Appends Run, which holds no line break, to Out. Every character the code
+    // page lacks becomes one '?', a pair of surrogates included.
+    void Append(std::u16string_view Run, std::string& Out) {
+        char* In = const_cast<char*>(reinterpret_cast<const char*>(Run.data()));
+        std::size_t InLeft = Run.size() * 2;
+        while (InLeft > 0) {
+            // A character takes one byte of the code page at most.
+            const std::size_t Done = Out.size();
+            Out.resize(Done + InLeft / 2);
+            char* OutP = Out.data() + Done;
+            std::size_t OutLeft = InLeft / 2;
+            const std::size_t R = iconv(Cd, &In, &InLeft, &OutP, &OutLeft);
+            const int Error = errno;
+            Out.resize(static_cast<std::size_t>(OutP - Out.data()));
+            if (R != static_cast<std::size_t>(-1))
+                break;
+            if (Error == E2BIG)
+                continue;
+            // EILSEQ or EINVAL: a character outside the code page, or half a pair.
+            const auto* Unit = reinterpret_cast<const char16_t*>(In);
+            const std::size_t Units =
+                InLeft >= 4 && IsHighSurrogate(Unit[0]) && IsLowSurrogate(Unit[1]) ? 2 : 1;
+            Out += '?';
+            In += Units * 2;
+            InLeft -= Units * 2;
+            iconv(Cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+
+private:
+    iconv_t Cd;
+};
+
 } // namespace
 
 std::string EncodeStatsText(std::u16string_view Text) {
+    TConverter Converter;
     std::string Bytes;
     Bytes.reserve(Text.size() + Text.size() / 16);
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        const char16_t C = Text[i];
-        if (C == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n')
-            continue; // the '\n' that follows writes the CR LF
-        if (IsLineBreak(C)) {
+    std::size_t RunStart = 0;
+    for (std::size_t i = 0; i <= Text.size(); ++i) {
+        if (i < Text.size() && !IsLineBreak(Text[i]))
+            continue;
+        std::size_t RunEnd = i;
+        if (i < Text.size() && Text[i] == u'\n' && RunEnd > RunStart && Text[RunEnd - 1] == u'\r')
+            --RunEnd; // the CR of a CR LF the text already holds
+        Converter.Append(Text.substr(RunStart, RunEnd - RunStart), Bytes);
+        if (i < Text.size())
             Bytes += "\r\n";
-        } else if (C >= 0xD800 && C <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 &&
-                   Text[i + 1] <= 0xDFFF) {
-            Bytes += '?'; // one character outside the code page, two UTF-16 units
-            ++i;
-        } else {
-            Bytes += EncodeChar(C);
-        }
+        RunStart = i + 1;
     }
     return Bytes;
 }

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "FileError.h"
 #include "MapFile.h"
 #include "TempDir.h"
@@ -5,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,20 +43,27 @@ TEST(MapFileLayout, ColumnsOuterRowsInnerTerrainThenMark) {
     EXPECT_EQ(CellOffset(3, 5) + 1, 233u);
 }
 
-TEST(MapFileSave, ClearsSearchMarksBeforeWriting) {
+// The file holds no search mark, and the map it was written from is as it was.
+TEST(MapFileSave, WritesSearchMarksAsNoneAndLeavesTheMapAlone) {
     TTempDir Dir;
     TTestGrid T;
     T.PlaceStart(3, 5);
+    T.PlaceFinish(4, 7);
     T.At(4, 4).Mark = mkPath;
     T.At(4, 5).Mark = mkOpen;
     T.At(4, 6).Mark = mkClosed;
-    SaveMapFile(Dir.File("a.map"), T.Map);
+    T.At(4, 6).G = 3.25;
+    const auto Before = std::make_unique<TMap>(T.Map);
+    const TMap& Saved = T.Map;
+    SaveMapFile(Dir.File("a.map"), Saved);
     const std::string Bytes = ReadBytes(Dir.File("a.map"));
     ASSERT_EQ(Bytes.size(), 6272u);
-    EXPECT_EQ(Bytes[233], 0x05);
-    for (std::size_t i = 1; i < Bytes.size(); i += 2)
-        ASSERT_TRUE(Bytes[i] == mkNone || Bytes[i] == mkStart) << i;
-    EXPECT_EQ(T.At(4, 4).Mark, mkNone); // cleared in the map too
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y) {
+            const std::uint8_t Mark = T.At(X, Y).Mark;
+            ASSERT_EQ(Bytes[CellOffset(X, Y) + 1], IsSearchMark(Mark) ? mkNone : Mark) << X << Y;
+        }
+    EXPECT_TRUE(SameCells(*Before, T.Map));
 }
 
 TEST(MapFileRoundTrip, GivesBackTerrainMarksPointsAndCosts) {
@@ -118,10 +128,12 @@ TEST(MapFileLoad, BytesAfterTheMapAreIgnored) {
 }
 
 // Every way a file can be refused, and what each says. None of them may change
-// the grid or the points.
+// the grid or the points, and none may wait: a FIFO without a writer would
+// hold a blocking open for ever.
 struct TRefusal {
     const char* Name;
-    void (*Make)(const TTempDir&, const std::string& Path);
+    // Makes the file; an empty string, or why it cannot be made here.
+    std::string (*Make)(const TTempDir&, const std::string& Path);
     const char* Path; // relative to the folder
     int Code;
     const char* Text; // nullptr: the text names the offset and the value instead
@@ -132,32 +144,80 @@ std::string ValidBytes() {
     TTestGrid T;
     return AsString(EncodeMap(T.Map));
 }
-void WriteWith(const std::string& Path, std::size_t Offset, char Value) {
+std::string WriteWith(const std::string& Path, std::size_t Offset, char Value) {
     std::string B = ValidBytes();
     B[Offset] = Value;
     WriteBytes(Path, B);
+    return {};
 }
+std::string Write(const std::string& Path, const std::string& Bytes) {
+    WriteBytes(Path, Bytes);
+    return {};
+}
+std::string MakeDeviceLike(const std::string& Path, const char* Model) {
+    struct stat Dev {};
+    if (stat(Model, &Dev) != 0)
+        return std::string("no ") + Model;
+    if (mknod(Path.c_str(), S_IFCHR | 0666, Dev.st_rdev) != 0)
+        return std::string("cannot make a device node here: ") + std::strerror(errno);
+    return {};
+}
+// A path of some 400 bytes, longer than any fixed buffer for a message would be.
+const std::string DeepFolder =
+    std::string(120, 'd') + "/" + std::string(120, 'e') + "/" + std::string(120, 'f');
+const std::string DeepPath = DeepFolder + "/a.map";
+
+const char* const NotRegular = "File access denied: %s is not a regular file";
 
 const TRefusal Refusals[] = {
-    {"Empty", [](const TTempDir&, const std::string& P) { WriteBytes(P, ""); }, "a.map", 100,
+    {"Empty", [](const TTempDir&, const std::string& P) { return Write(P, ""); }, "a.map", 100,
      "Read beyond end of file", nullptr},
-    {"OneByte", [](const TTempDir&, const std::string& P) { WriteBytes(P, "\x06"); }, "a.map", 100,
-     "Read beyond end of file", nullptr},
+    {"OneByte", [](const TTempDir&, const std::string& P) { return Write(P, "\x06"); }, "a.map",
+     100, "Read beyond end of file", nullptr},
     {"OneByteShort",
-     [](const TTempDir&, const std::string& P) { WriteBytes(P, ValidBytes().substr(0, 6271)); },
+     [](const TTempDir&, const std::string& P) { return Write(P, ValidBytes().substr(0, 6271)); },
      "a.map", 100, "Read beyond end of file", nullptr},
-    {"TerrainSeven", [](const TTempDir&, const std::string& P) { WriteWith(P, 4000, 7); }, "a.map",
-     102, nullptr, "byte 7 at offset 4000"},
-    {"MarkZero", [](const TTempDir&, const std::string& P) { WriteWith(P, 6271, 0); }, "a.map", 102,
-     nullptr, "byte 0 at offset 6271"},
-    {"MarkSeven", [](const TTempDir&, const std::string& P) { WriteWith(P, 1, 7); }, "a.map", 102,
-     nullptr, "byte 7 at offset 1"},
-    {"Folder", [](const TTempDir&, const std::string& P) { std::filesystem::create_directory(P); },
+    {"TerrainSeven", [](const TTempDir&, const std::string& P) { return WriteWith(P, 4000, 7); },
+     "a.map", 102, nullptr, "byte 7 at offset 4000"},
+    {"MarkZero", [](const TTempDir&, const std::string& P) { return WriteWith(P, 6271, 0); },
+     "a.map", 102, nullptr, "byte 0 at offset 6271"},
+    {"MarkSeven", [](const TTempDir&, const std::string& P) { return WriteWith(P, 1, 7); }, "a.map",
+     102, nullptr, "byte 7 at offset 1"},
+    {"BadByteUnderALongPath",
+     [](const TTempDir& D, const std::string& P) {
+         std::filesystem::create_directories(D.File(DeepFolder));
+         return WriteWith(P, 6001, 9);
+     },
+     DeepPath.c_str(), 102, nullptr, "byte 9 at offset 6001 is not a mark code"},
+    {"Folder",
+     [](const TTempDir&, const std::string& P) {
+         std::filesystem::create_directory(P);
+         return std::string();
+     },
      "a.map", 5, "File access denied", nullptr},
-    {"Missing", [](const TTempDir&, const std::string&) {}, "a.map", 2, "File not found", nullptr},
-    {"MissingFolder", [](const TTempDir&, const std::string&) {}, "no/such/a.map", 3,
-     "Invalid filename", nullptr},
-    {"FileAsFolder", [](const TTempDir& D, const std::string&) { WriteBytes(D.File("f"), "x"); },
+    {"Fifo",
+     [](const TTempDir&, const std::string& P) {
+         return mkfifo(P.c_str(), 0666) == 0 ? std::string() : std::string("mkfifo failed");
+     },
+     "a.map", 5, NotRegular, nullptr},
+    {"LinkToFifo",
+     [](const TTempDir& D, const std::string& P) {
+         std::filesystem::create_symlink("fifo", P);
+         return mkfifo(D.File("fifo").c_str(), 0666) == 0 ? std::string()
+                                                          : std::string("mkfifo failed");
+     },
+     "a.map", 5, NotRegular, nullptr},
+    {"DevNullNode",
+     [](const TTempDir&, const std::string& P) { return MakeDeviceLike(P, "/dev/null"); }, "a.map",
+     5, NotRegular, nullptr},
+    {"DevZeroNode",
+     [](const TTempDir&, const std::string& P) { return MakeDeviceLike(P, "/dev/zero"); }, "a.map",
+     5, NotRegular, nullptr},
+    {"Missing", [](const TTempDir&, const std::string&) { return std::string(); }, "a.map", 2,
+     "File not found", nullptr},
+    {"MissingFolder", [](const TTempDir&, const std::string&) { return std::string(); },
+     "no/such/a.map", 3, "Invalid filename", nullptr},
+    {"FileAsFolder", [](const TTempDir& D, const std::string&) { return Write(D.File("f"), "x"); },
      "f/a.map", 3, "Invalid filename", nullptr},
 };
 
@@ -171,7 +231,8 @@ TEST_P(MapFileRefuses, WithItsNumberAndTextAndChangesNothing) {
     const TRefusal& R = GetParam();
     TTempDir Dir;
     const std::string Path = Dir.File(R.Path);
-    R.Make(Dir, Path);
+    if (const std::string Why = R.Make(Dir, Path); !Why.empty())
+        GTEST_SKIP() << Why;
 
     TTestGrid T;
     T.SetTerrain(7, 7, trWeight2);
@@ -180,22 +241,30 @@ TEST_P(MapFileRefuses, WithItsNumberAndTextAndChangesNothing) {
     T.At(5, 5).G = 1.5;
     const auto Keep = std::make_unique<TMap>(T.Map);
     const TMap& Before = *Keep;
-    try {
-        LoadMapFile(Path, T.Map, T.StartPoint, T.FinishPoint);
-        FAIL() << "loaded";
-    } catch (const EInOutError& E) {
-        EXPECT_EQ(E.ErrorCode, R.Code);
-        if (R.Text) {
-            EXPECT_STREQ(E.what(), R.Text);
-        }
-        if (R.Names) {
-            EXPECT_NE(std::string(E.what()).find(R.Names), std::string::npos) << E.what();
-            EXPECT_NE(std::string(E.what()).find(Path), std::string::npos) << E.what();
-        }
-    }
-    EXPECT_TRUE(SameCells(Before, T.Map));
-    EXPECT_TRUE(PointsEqual(T.StartPoint, {1, 1}));
-    EXPECT_TRUE(PointsEqual(T.FinishPoint, {2, 2}));
+    const TChildOutcome O = RunInChild(
+        [&] {
+            try {
+                LoadMapFile(Path, T.Map, T.StartPoint, T.FinishPoint);
+                ADD_FAILURE() << "loaded";
+            } catch (const EInOutError& E) {
+                EXPECT_EQ(E.ErrorCode, R.Code);
+                if (R.Text) {
+                    std::string Text = R.Text;
+                    if (const auto At = Text.find("%s"); At != std::string::npos)
+                        Text.replace(At, 2, Path);
+                    EXPECT_EQ(E.what(), Text);
+                }
+                if (R.Names) {
+                    EXPECT_NE(std::string(E.what()).find(R.Names), std::string::npos) << E.what();
+                    EXPECT_NE(std::string(E.what()).find(Path), std::string::npos) << E.what();
+                }
+            }
+            EXPECT_TRUE(SameCells(Before, T.Map));
+            EXPECT_TRUE(PointsEqual(T.StartPoint, {1, 1}));
+            EXPECT_TRUE(PointsEqual(T.FinishPoint, {2, 2}));
+        },
+        false, 10);
+    EXPECT_TRUE(O.Passed()) << O.Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MapFileRefuses, ::testing::ValuesIn(Refusals),

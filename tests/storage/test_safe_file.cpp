@@ -1,15 +1,24 @@
+#include "ChildProcess.h"
 #include "FileError.h"
+#include "FileSizeLimit.h"
 #include "MapFile.h"
 #include "SafeFile.h"
+#include "StatsFile.h"
 #include "TempDir.h"
 #include "TestGrid.h"
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -33,6 +42,44 @@ private:
 };
 
 const std::string OldContent = "the old file, which must survive\n";
+
+std::string MapBytes(const TMap& Map) {
+    const TMapBytes B = EncodeMap(Map);
+    return std::string(reinterpret_cast<const char*>(B.data()), B.size());
+}
+
+struct stat StatOf(const std::string& Path) {
+    struct stat St {};
+    lstat(Path.c_str(), &St);
+    return St;
+}
+
+// The three saves of the program, each with the bytes it writes.
+struct TWriter {
+    const char* Name;
+    void (*Save)(const std::string& Path);
+    std::string (*Bytes)();
+};
+
+const std::u16string StatsText = u"Выход и автосохранение статистики\n";
+
+const TWriter Writers[] = {
+    {"map",
+     [](const std::string& P) {
+         TTestGrid T;
+         T.PlaceStart(3, 5);
+         SaveMapFile(P, T.Map);
+     },
+     [] {
+         TTestGrid T;
+         T.PlaceStart(3, 5);
+         return MapBytes(T.Map);
+     }},
+    {"stats", [](const std::string& P) { SaveStatsFile(P, StatsText); },
+     [] { return EncodeStatsText(StatsText); }},
+    {"picture", [](const std::string& P) { WriteFileSafely(P, "\x89PNG picture"); },
+     [] { return std::string("\x89PNG picture"); }},
+};
 
 // A save that fails must leave the old file byte for byte and nothing else behind.
 struct TWriteFault {
@@ -87,7 +134,7 @@ TEST_P(FailedSave, KeepsTheOldFileAndLeavesNoTemporary) {
 INSTANTIATE_TEST_SUITE_P(Faults, FailedSave, ::testing::ValuesIn(WriteFaults),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST(AtomicSave, TooManyOpenFilesIsReportedForReadAndWrite) {
+TEST(SafeSave, TooManyOpenFilesIsReportedForReadAndWrite) {
     TTempDir Dir;
     WriteBytes(Dir.File("old.map"), OldContent);
     TTestGrid T;
@@ -113,20 +160,20 @@ TEST(AtomicSave, TooManyOpenFilesIsReportedForReadAndWrite) {
     EXPECT_EQ(ReadBytes(Dir.File("old.map")), OldContent);
 }
 
-TEST(AtomicSave, ReplacesTheWholeFileAndKeepsItsPermissions) {
-    TTempDir Dir;
-    const std::string Path = Dir.File("old.map");
-    WriteBytes(Path, std::string(10000, 'x'));
-    chmod(Path.c_str(), 0640);
-    WriteFileSafely(Path, "new");
-    EXPECT_EQ(ReadBytes(Path), "new");
-    struct stat St {};
-    stat(Path.c_str(), &St);
-    EXPECT_EQ(St.st_mode & 07777, 0640u);
-    EXPECT_EQ(Dir.EntryCount(), 1u);
+TEST(SafeSave, ReplacesTheWholeFileAndKeepsItsPermissions) {
+    for (const TTempFileKind Kind : {TTempFileKind::Unnamed, TTempFileKind::Named}) {
+        TTempDir Dir;
+        const std::string Path = Dir.File("old.map");
+        WriteBytes(Path, std::string(10000, 'x'));
+        chmod(Path.c_str(), 0640);
+        WriteFileSafely(Path, "new", Kind);
+        EXPECT_EQ(ReadBytes(Path), "new");
+        EXPECT_EQ(StatOf(Path).st_mode & 07777, 0640u);
+        EXPECT_EQ(Dir.EntryCount(), 1u);
+    }
 }
 
-TEST(AtomicSave, WritesThroughASymbolicLink) {
+TEST(SafeSave, WritesThroughASymbolicLink) {
     TTempDir Dir;
     std::filesystem::create_directory(Dir.File("real"));
     WriteBytes(Dir.File("real/target.map"), OldContent);
@@ -134,16 +181,18 @@ TEST(AtomicSave, WritesThroughASymbolicLink) {
     WriteFileSafely(Dir.File("link.map"), "through");
     EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("link.map")));
     EXPECT_EQ(ReadBytes(Dir.File("real/target.map")), "through");
+    EXPECT_EQ(Dir.EntryCount(), 2u);
 }
 
-TEST(AtomicSave, ANewFileGetsTheUsualPermissions) {
-    TTempDir Dir;
-    const mode_t Old = umask(022);
-    WriteFileSafely(Dir.File("new.sts"), "x");
-    umask(Old);
-    struct stat St {};
-    stat(Dir.File("new.sts").c_str(), &St);
-    EXPECT_EQ(St.st_mode & 07777, 0644u);
+TEST(SafeSave, ANewFileGetsTheUsualPermissions) {
+    for (const TTempFileKind Kind : {TTempFileKind::Unnamed, TTempFileKind::Named}) {
+        TTempDir Dir;
+        const mode_t Old = umask(022);
+        WriteFileSafely(Dir.File("new.sts"), "x", Kind);
+        umask(Old);
+        EXPECT_EQ(StatOf(Dir.File("new.sts")).st_mode & 07777, 0644u);
+        EXPECT_EQ(Dir.EntryCount(), 1u);
+    }
 }
 
 TEST(InOutErrorText, NamesTheNumbersOfTheTableAndAnyOther) {
@@ -159,40 +208,342 @@ TEST(InOutErrorText, NamesTheNumbersOfTheTableAndAnyOther) {
     EXPECT_STREQ(ErrorFromErrno(EIO, "x", TFileStage::Read).what(), "I/O error 5");
 }
 
-} // namespace
+// Things that are not regular files, made in a temporary folder. Make returns
+// an empty string, or why it could not be made here.
+struct TSpecialFile {
+    const char* Name;
+    std::string (*Make)(const std::string& Path);
+};
 
-namespace {
+void PrintTo(const TSpecialFile& F, std::ostream* S) {
+    *S << F.Name;
+}
 
-// A process killed at any moment of a save leaves the target either the old file
-// or the new one, whole.
-TEST(AtomicSave, AProcessKilledMidSaveLeavesOldOrNewNeverAMix) {
+std::string MakeDeviceLike(const std::string& Path, const char* Model) {
+    struct stat Dev {};
+    if (stat(Model, &Dev) != 0)
+        return std::string("no ") + Model;
+    if (mknod(Path.c_str(), S_IFCHR | 0666, Dev.st_rdev) != 0)
+        return std::string("cannot make a device node here: ") + std::strerror(errno);
+    return {};
+}
+
+const TSpecialFile SpecialFiles[] = {
+    {"Fifo",
+     [](const std::string& P) {
+         return mkfifo(P.c_str(), 0666) == 0 ? std::string() : std::string("mkfifo failed");
+     }},
+    {"DevNullNode", [](const std::string& P) { return MakeDeviceLike(P, "/dev/null"); }},
+    {"DevFullNode", [](const std::string& P) { return MakeDeviceLike(P, "/dev/full"); }},
+    {"Socket",
+     [](const std::string& P) {
+         sockaddr_un A{};
+         A.sun_family = AF_UNIX;
+         if (P.size() >= sizeof A.sun_path)
+             return std::string("folder name too long for a socket");
+         P.copy(A.sun_path, P.size());
+         const int S = socket(AF_UNIX, SOCK_STREAM, 0);
+         const bool Bound = S >= 0 && bind(S, reinterpret_cast<sockaddr*>(&A), sizeof A) == 0;
+         if (S >= 0)
+             close(S);
+         return Bound ? std::string() : std::string("cannot bind a socket");
+     }},
+};
+
+class SaveOntoSpecialFile : public ::testing::TestWithParam<TSpecialFile> {};
+
+// Every save refuses it with error 5 and a text naming it, and leaves it as it
+// was, also when a symbolic link leads to it.
+TEST_P(SaveOntoSpecialFile, IsRefusedAndLeftAsItWas) {
     TTempDir Dir;
-    const std::string Path = Dir.File("killed.map");
-    TTestGrid A, B;
-    for (int X = 1; X <= MapSize; ++X)
-        for (int Y = 1; Y <= MapSize; ++Y)
-            B.SetTerrain(X, Y, trWeight3);
-    const TMapBytes BytesA = EncodeMap(A.Map), BytesB = EncodeMap(B.Map);
-    const std::string OldA(BytesA.begin(), BytesA.end()), NewB(BytesB.begin(), BytesB.end());
-    SaveMapFile(Path, A.Map);
-
-    int Kills = 0;
-    for (int Round = 0; Round < 40; ++Round) {
-        const pid_t Child = fork();
-        ASSERT_GE(Child, 0);
-        if (Child == 0) {
-            for (int i = 0;; ++i)
-                SaveMapFile(Path, i % 2 ? A.Map : B.Map);
+    const std::string Special = Dir.File("special");
+    if (const std::string Why = GetParam().Make(Special); !Why.empty())
+        GTEST_SKIP() << Why;
+    std::filesystem::create_symlink("special", Dir.File("link"));
+    const struct stat Before = StatOf(Special);
+    for (const char* Name : {"special", "link"})
+        for (const TWriter& W : Writers) {
+            SCOPED_TRACE(std::string(W.Name) + " onto " + Name);
+            const std::string Path = Dir.File(Name);
+            const TChildOutcome O = RunInChild([&] {
+                try {
+                    W.Save(Path);
+                    ADD_FAILURE() << "saved";
+                } catch (const EInOutError& E) {
+                    EXPECT_EQ(E.ErrorCode, 5);
+                    EXPECT_EQ(E.Stage, TFileStage::Open);
+                    EXPECT_EQ(std::string(E.what()),
+                              "File access denied: " + Path + " is not a regular file");
+                }
+            });
+            EXPECT_TRUE(O.Passed()) << O.Describe();
+            const struct stat After = StatOf(Special);
+            EXPECT_EQ(After.st_mode, Before.st_mode);
+            EXPECT_EQ(After.st_ino, Before.st_ino);
+            EXPECT_EQ(After.st_rdev, Before.st_rdev);
+            EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("link")));
+            EXPECT_EQ(Dir.EntryCount(), 2u);
         }
-        usleep(static_cast<useconds_t>(200 + Round * 137 % 3000));
-        kill(Child, SIGKILL);
-        int Status = 0;
-        waitpid(Child, &Status, 0);
-        Kills += WIFSIGNALED(Status);
-        const std::string Now = ReadBytes(Path);
-        ASSERT_TRUE(Now == OldA || Now == NewB) << "round " << Round << ": " << Now.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SaveOntoSpecialFile, ::testing::ValuesIn(SpecialFiles),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// What an ordinary user's save does with files and folders of their own and of
+// another user. Run in a child that is that user: root ignores file modes.
+enum class TOwner { Me, Other };
+enum class TOutcome { Refused, Replaced, InPlace };
+
+struct TUserCase {
+    const char* Name;
+    TOwner FolderOwner;
+    mode_t FolderMode;
+    bool FileExists;
+    TOwner FileOwner, FileGroup;
+    mode_t FileMode;
+    std::size_t OldSize;
+    TOutcome Outcome;
+};
+
+void PrintTo(const TUserCase& C, std::ostream* S) {
+    *S << C.Name;
+}
+
+const TUserCase UserCases[] = {
+    {"ReadOnlyFile", TOwner::Me, 0755, true, TOwner::Me, TOwner::Me, 0444, 100, TOutcome::Refused},
+    {"AnotherUsersFile", TOwner::Me, 0755, true, TOwner::Other, TOwner::Other, 0644, 100,
+     TOutcome::Refused},
+    {"NewFileInAFolderOfAnother", TOwner::Other, 0755, false, TOwner::Me, TOwner::Me, 0, 0,
+     TOutcome::Refused},
+    {"OwnFile", TOwner::Me, 0755, true, TOwner::Me, TOwner::Me, 0640, 100, TOutcome::Replaced},
+    {"FolderRefusesTemporary", TOwner::Other, 0755, true, TOwner::Me, TOwner::Me, 0600, 10000,
+     TOutcome::InPlace},
+    {"FolderRefusesTemporaryFileGrows", TOwner::Other, 0755, true, TOwner::Me, TOwner::Me, 0600, 3,
+     TOutcome::InPlace},
+    {"OwnerCannotBeKept", TOwner::Me, 0755, true, TOwner::Other, TOwner::Other, 0666, 100,
+     TOutcome::InPlace},
+    {"GroupCannotBeKept", TOwner::Me, 0755, true, TOwner::Me, TOwner::Other, 0664, 100,
+     TOutcome::InPlace},
+};
+
+class SaveAsUser : public ::testing::TestWithParam<TUserCase> {};
+
+TEST_P(SaveAsUser, ChecksTheFileAsTheUserCanUseIt) {
+    const TUserCase& C = GetParam();
+    const bool Root = CanActAsAnotherUser();
+    const bool NeedsOther =
+        C.FolderOwner == TOwner::Other ||
+        (C.FileExists && (C.FileOwner == TOwner::Other || C.FileGroup == TOwner::Other));
+    if (NeedsOther && !Root)
+        GTEST_SKIP() << "needs root to give a file or folder to another user";
+    const uid_t Me = Root ? NobodyId : geteuid();
+    const gid_t MyGroup = Root ? NobodyId : getegid();
+    auto Uid = [&](TOwner O) { return O == TOwner::Me ? Me : 0; };
+    auto Gid = [&](TOwner O) { return O == TOwner::Me ? MyGroup : 0; };
+
+    for (const TWriter& W : Writers) {
+        SCOPED_TRACE(W.Name);
+        TTempDir Dir;
+        chmod(Dir.Path().c_str(), 0755);
+        const std::string Folder = Dir.File("folder");
+        const std::string Path = Folder + "/target";
+        std::filesystem::create_directory(Folder);
+        const std::string Old(C.OldSize, 'o');
+        if (C.FileExists) {
+            WriteBytes(Path, Old);
+            ASSERT_EQ(chown(Path.c_str(), Uid(C.FileOwner), Gid(C.FileGroup)), 0);
+            ASSERT_EQ(chmod(Path.c_str(), C.FileMode), 0);
+        }
+        ASSERT_EQ(chown(Folder.c_str(), Uid(C.FolderOwner), Gid(C.FolderOwner)), 0);
+        ASSERT_EQ(chmod(Folder.c_str(), C.FolderMode), 0);
+        const struct stat Before = StatOf(Path);
+
+        const TChildOutcome O = RunInChild(
+            [&] {
+                try {
+                    W.Save(Path);
+                    EXPECT_NE(C.Outcome, TOutcome::Refused) << "saved";
+                } catch (const EInOutError& E) {
+                    EXPECT_EQ(C.Outcome, TOutcome::Refused) << E.what();
+                    EXPECT_EQ(E.ErrorCode, 5);
+                    EXPECT_STREQ(E.what(), "File access denied");
+                }
+            },
+            Root);
+        ASSERT_TRUE(O.Passed()) << O.Describe();
+
+        const struct stat After = StatOf(Path);
+        if (C.Outcome == TOutcome::Refused) {
+            EXPECT_EQ(ReadBytes(Path), C.FileExists ? Old : "");
+            EXPECT_EQ(std::filesystem::exists(Path), C.FileExists);
+        } else {
+            EXPECT_EQ(ReadBytes(Path), W.Bytes());
+            EXPECT_EQ(After.st_ino == Before.st_ino, C.Outcome == TOutcome::InPlace);
+        }
+        if (C.FileExists) {
+            EXPECT_EQ(After.st_mode, Before.st_mode);
+            EXPECT_EQ(After.st_uid, Before.st_uid);
+            EXPECT_EQ(After.st_gid, Before.st_gid);
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder),
+                                std::filesystem::directory_iterator()),
+                  C.FileExists || C.Outcome != TOutcome::Refused ? 1 : 0);
     }
-    EXPECT_EQ(Kills, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveAsUser, ::testing::ValuesIn(UserCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Root may give the new file the old one's owner and group, and does.
+TEST(SafeSave, AFileReplacedByRootKeepsItsOwnerAndGroup) {
+    if (!CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to give a file to another user";
+    TTempDir Dir;
+    const std::string Path = Dir.File("theirs.map");
+    WriteBytes(Path, OldContent);
+    ASSERT_EQ(chown(Path.c_str(), NobodyId, NobodyId), 0);
+    ASSERT_EQ(chmod(Path.c_str(), 0604), 0);
+    const struct stat Before = StatOf(Path);
+    WriteFileSafely(Path, "new");
+    const struct stat After = StatOf(Path);
+    EXPECT_NE(After.st_ino, Before.st_ino);
+    EXPECT_EQ(After.st_uid, NobodyId);
+    EXPECT_EQ(After.st_gid, NobodyId);
+    EXPECT_EQ(After.st_mode & 07777, 0604u);
+}
+
+// Written in place, a file the disk or the file-size limit cannot hold in full
+// keeps its old bytes: the part past the old end is written first.
+TEST(SafeSave, InPlaceAFileThatCannotGrowKeepsItsOldBytes) {
+    if (!CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to make a folder that refuses this user";
+    TTempDir Dir;
+    chmod(Dir.Path().c_str(), 0755);
+    const std::string Folder = Dir.File("folder");
+    std::filesystem::create_directory(Folder);
+    const std::string Path = Folder + "/old.map";
+    WriteBytes(Path, OldContent);
+    ASSERT_EQ(chown(Path.c_str(), NobodyId, NobodyId), 0);
+    const TChildOutcome O = RunInChild(
+        [&] {
+            TFileSizeLimit Limit(1000);
+            try {
+                TTestGrid T;
+                SaveMapFile(Path, T.Map);
+                ADD_FAILURE() << "saved";
+            } catch (const EInOutError& E) {
+                EXPECT_EQ(E.ErrorCode, 101);
+            }
+        },
+        true);
+    EXPECT_TRUE(O.Passed()) << O.Describe();
+    EXPECT_EQ(ReadBytes(Path), OldContent);
+}
+
+// Any name the folder takes can be saved, the longest too.
+TEST(SafeSave, TheLongestNamesAFolderTakesAreSaved) {
+    for (const TTempFileKind Kind : {TTempFileKind::Unnamed, TTempFileKind::Named})
+        for (const std::size_t Length : {242u, 250u, 255u}) {
+            SCOPED_TRACE(Length);
+            TTempDir Dir;
+            const std::string Path = Dir.File(std::string(Length - 4, 'n') + ".map");
+            TTestGrid T;
+            T.PlaceStart(2, 2);
+            for (int Round = 0; Round < 2; ++Round) { // a new file, then a replace
+                WriteFileSafely(Path, MapBytes(T.Map), Kind);
+                TTestGrid L;
+                LoadMapFile(Path, L.Map, L.StartPoint, L.FinishPoint);
+                EXPECT_TRUE(PointsEqual(L.StartPoint, {2, 2}));
+                EXPECT_EQ(Dir.EntryCount(), 1u);
+            }
+        }
+}
+
+// A save onto a loop of symbolic links fails as a load of that name does, and
+// the links stay.
+TEST(SafeSave, ALoopOfLinksGivesTheLoadsErrorAndStays) {
+    struct TLoop {
+        const char* Name;
+        std::vector<std::pair<const char*, const char*>> Links; // name, what it points to
+        const char* Target;
+    };
+    const TLoop Loops[] = {
+        {"itself", {{"a.map", "a.map"}}, "a.map"},
+        {"two links", {{"a.map", "b.map"}, {"b.map", "a.map"}}, "a.map"},
+        {"a looping folder", {{"d", "d"}}, "d/x.map"},
+    };
+    for (const TLoop& L : Loops) {
+        SCOPED_TRACE(L.Name);
+        TTempDir Dir;
+        for (const auto& [Name, To] : L.Links)
+            std::filesystem::create_symlink(To, Dir.File(Name));
+        const std::string Path = Dir.File(L.Target);
+        std::string LoadError, SaveError;
+        try {
+            TTestGrid T;
+            LoadMapFile(Path, T.Map, T.StartPoint, T.FinishPoint);
+        } catch (const EInOutError& E) {
+            LoadError = E.what();
+        }
+        for (const TWriter& W : Writers) {
+            try {
+                W.Save(Path);
+                SaveError = "saved";
+            } catch (const EInOutError& E) {
+                SaveError = E.what();
+            }
+            EXPECT_EQ(SaveError, LoadError) << W.Name;
+            EXPECT_EQ(SaveError, "I/O error 40");
+            for (const auto& [Name, To] : L.Links) {
+                EXPECT_TRUE(std::filesystem::is_symlink(Dir.File(Name)));
+                EXPECT_EQ(std::filesystem::read_symlink(Dir.File(Name)), To);
+            }
+            EXPECT_EQ(Dir.EntryCount(), L.Links.size());
+        }
+    }
+}
+
+// A process killed at any moment of a save leaves the target either the old
+// file or the new one, whole, and no file of its own for good: where it was
+// killed between naming its file and the rename, the next save removes it.
+TEST(SafeSave, AProcessKilledMidSaveLeavesOldOrNewAndNothingElse) {
+    for (const TTempFileKind Kind : {TTempFileKind::Unnamed, TTempFileKind::Named}) {
+        SCOPED_TRACE(Kind == TTempFileKind::Unnamed ? "unnamed" : "named");
+        TTempDir Dir;
+        const std::string Path = Dir.File("killed.map");
+        TTestGrid A, B;
+        for (int X = 1; X <= MapSize; ++X)
+            for (int Y = 1; Y <= MapSize; ++Y)
+                B.SetTerrain(X, Y, trWeight3);
+        const std::string OldA = MapBytes(A.Map), NewB = MapBytes(B.Map);
+        WriteFileSafely(Path, OldA, Kind);
+
+        int Kills = 0, LeftBehind = 0;
+        for (int Round = 0; Round < 40; ++Round) {
+            const pid_t Child = fork();
+            ASSERT_GE(Child, 0);
+            if (Child == 0) {
+                for (int i = 0;; ++i)
+                    WriteFileSafely(Path, i % 2 ? OldA : NewB, Kind);
+            }
+            usleep(static_cast<useconds_t>(200 + Round * 137 % 3000));
+            kill(Child, SIGKILL);
+            int Status = 0;
+            waitpid(Child, &Status, 0);
+            Kills += WIFSIGNALED(Status);
+            const std::string Now = ReadBytes(Path);
+            ASSERT_TRUE(Now == OldA || Now == NewB) << "round " << Round << ": " << Now.size();
+            LeftBehind += Dir.EntryCount() > 1;
+            WriteFileSafely(Path, Now, Kind);
+            ASSERT_EQ(Dir.EntryCount(), 1u) << "round " << Round;
+        }
+        EXPECT_EQ(Kills, 40);
+        if (Kind == TTempFileKind::Unnamed) {
+            EXPECT_LE(LeftBehind, 4) << "an unnamed file has a name only for a moment";
+        }
+        std::cout << "killed saves that left a file until the next save: " << LeftBehind
+                  << " of 40\n";
+    }
 }
 
 } // namespace

@@ -55,7 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xCF\xF3\xF2\xE8 \xED\xE5 \xF1\xF3\xF9\xE5\xF1\xF2\xE2\xF3\xE5\xF2!\r\n---\r\n"},
         TTextCase{"NoFinalBreak", u"a\nb", "a\r\nb"}, TTextCase{"AlreadyCrLf", u"a\r\nb", "a\r\nb"},
         TTextCase{"SurrogatePair", u"x\U0001F600y", "x?y"},
-        TTextCase{"YoAndNumero", u"Ёё№", "\xA8\xB8\xB9"}),
+        TTextCase{"YoAndNumero", u"Ёё№", "\xA8\xB8\xB9"},
+        TTextCase{"NoBreakSpace", u"a\u00A0b",
+                  "a\xA0"
+                  "b"},
+        TTextCase{"ParagraphAndLineSeparators", u"a\u2029b\u2028c", "a\r\nb\r\nc"},
+        TTextCase{"LoneSurrogates", std::u16string{u'a', 0xD800, u'b', 0xDC00, u'c', 0xD83D},
+                  "a?b?c?"},
+        TTextCase{"OutsideAmongCyrillic", u"ж€жΩж", "\xE6\x88\xE6?\xE6"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(StatsFile, IsCreatedAnew) {
