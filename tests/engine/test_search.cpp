@@ -1,5 +1,3 @@
-#include "OpenList.h"
-#include "SearchLoop.h"
 #include "TestGrid.h"
 
 #include <gtest/gtest.h>
@@ -27,74 +25,8 @@ double ExpectedF(double H, double G) {
     return static_cast<double>(static_cast<long double>(H) + static_cast<long double>(G));
 }
 
-struct TEvent {
-    char Kind; // 'x' expanded, 'o' opened
-    int X, Y, Position;
-};
-bool operator==(const TEvent& A, const TEvent& B) {
-    return A.Kind == B.Kind && A.X == B.X && A.Y == B.Y && A.Position == B.Position;
-}
-std::ostream& operator<<(std::ostream& S, const TEvent& E) {
-    return S << E.Kind << "(" << E.X << "," << E.Y << ")@" << E.Position;
-}
-
-// The plain list, with every expansion and push written down as it happens.
-struct TRecordingList {
-    TPlainOpenList Plain;
-    std::vector<TEvent> Events;
-    int Count() const { return Plain.Count(); }
-    TGridPoint At(int P) const { return Plain.At(P); }
-    int FindMin(const TMap& Map) {
-        const int Best = Plain.FindMin(Map);
-        Events.push_back({'x', At(Best).X, At(Best).Y, Best});
-        return Best;
-    }
-    bool Push(TGridPoint P, double F) {
-        const bool Listed = Plain.Push(P, F);
-        Events.push_back({'o', P.X, P.Y, Count()});
-        return Listed;
-    }
-    void RemoveAt(int P) { Plain.RemoveAt(P); }
-};
-
 constexpr TGridPoint ExampleStart{10, 10};
 constexpr TGridPoint ExampleFinish{13, 12};
-
-TEST(WorkedExample, ExpandsAndOpensAtTheListedPositions) {
-    TTestGrid T;
-    ResetForSearch(T.Map);
-    TRecordingList Open;
-    TNoObserver Quiet;
-    ASSERT_TRUE(RunSearch(ExampleStart, ExampleFinish, T.Map, Open, Quiet).Found);
-    const std::vector<TEvent> Expected{
-        {'o', 10, 10, 1},
-        // step 1
-        {'x', 10, 10, 1},
-        {'o', 10, 9, 1},
-        {'o', 11, 9, 2},
-        {'o', 11, 10, 3},
-        {'o', 11, 11, 4},
-        {'o', 10, 11, 5},
-        {'o', 9, 11, 6},
-        {'o', 9, 10, 7},
-        {'o', 9, 9, 8},
-        // step 2: (9, 9) fills position 3
-        {'x', 11, 10, 3},
-        {'o', 12, 9, 8},
-        {'o', 12, 10, 9},
-        {'o', 12, 11, 10},
-        // step 3: F ties with (12, 11) at 10; position 4 wins, and (12, 11) fills it
-        {'x', 11, 11, 4},
-        {'o', 12, 12, 10},
-        {'o', 11, 12, 11},
-        {'o', 10, 12, 12},
-        // step 4: the finish is generated in direction 4
-        {'x', 12, 11, 4},
-        {'o', 13, 10, 12},
-        {'o', 13, 11, 13}};
-    EXPECT_EQ(Open.Events, Expected);
-    EXPECT_EQ(T.At(11, 11).F, T.At(12, 11).F); // the tie of step 3 is exact
-}
 
 struct TOpened {
     int X, Y;

@@ -7,6 +7,7 @@
 #include "OpenList.h"
 #include "PathFinder.h"
 #include "SearchLoop.h"
+#include "SearchRecord.h"
 #include "TestGrid.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,73 @@ TEST_P(FastSearchEquivalence, LeavesTheMapThePlainScanLeaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MapKinds, FastSearchEquivalence, testing::ValuesIn(KindCases),
+                         [](const testing::TestParamInfo<TKindCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
+// The record of a search rebuilds the map: after the last step it is the map the
+// search left. On the first seed of each kind every step is checked as well,
+// against the live map at the moment the next expansion begins.
+class TStepWatch : public TSearchRecorder {
+public:
+    TStepWatch(TSearchRecord& Into, TGridPoint Start, TGridPoint Finish, const TMap& Live,
+               const TMap& Before)
+        : TSearchRecorder(Into, Start, Finish), Record(Into), Live(Live), Before(Before) {}
+    TStepWatch(const TStepWatch&) = delete;
+    TStepWatch& operator=(const TStepWatch&) = delete;
+
+    void Expanded(TGridPoint Cell, double F, int Position, TGridPoint Moved, int MovedFrom) {
+        // The loop has closed Cell already; the rest is as step Steps() left it.
+        *Rebuilt = Before;
+        RebuildSearch(*Rebuilt, Record, Record.Steps());
+        CellAt(*Rebuilt, Cell).Mark = mkClosed;
+        const std::string Difference = FirstDifference(*Rebuilt, Live);
+        if (!Difference.empty() && FirstWrong.empty())
+            FirstWrong = "after step " + std::to_string(Record.Steps()) + ": " + Difference;
+        TSearchRecorder::Expanded(Cell, F, Position, Moved, MovedFrom);
+    }
+
+    std::string FirstWrong;
+
+private:
+    const TSearchRecord& Record;
+    const TMap& Live;
+    const TMap& Before;
+    std::unique_ptr<TMap> Rebuilt = std::make_unique<TMap>();
+};
+
+class RecordedSearchReplay : public testing::TestWithParam<TKindCase> {};
+
+TEST_P(RecordedSearchReplay, RebuildsTheMapTheSearchLeaves) {
+    for (std::uint32_t Seed = 1; Seed <= SeedsPerKind; ++Seed) {
+        TGenerator Generator(Seed * 7919u + static_cast<std::uint32_t>(GetParam().Kind));
+        TTestGrid Searched = Generator.Make(GetParam().Kind);
+        ResetForSearch(Searched.Map);
+        TTestGrid Rebuilt;
+        Rebuilt.Map = Searched.Map;
+        SCOPED_TRACE("seed " + std::to_string(Seed));
+
+        TSearchRecord Record;
+        if (Seed == 1) {
+            TStepWatch Watch(Record, Searched.StartPoint, Searched.FinishPoint, Searched.Map,
+                             Rebuilt.Map);
+            TFastOpenList List;
+            RunSearch(Searched.StartPoint, Searched.FinishPoint, Searched.Map, List, Watch);
+            EXPECT_EQ(Watch.FirstWrong, "");
+        } else {
+            Record = RecordSearch(Searched.StartPoint, Searched.FinishPoint, Searched.Map);
+        }
+        TTestGrid Plain;
+        Plain.Map = Rebuilt.Map;
+        EXPECT_EQ(FindPathLinear(Searched.StartPoint, Searched.FinishPoint, Plain.Map),
+                  Record.Found);
+        RebuildSearch(Rebuilt.Map, Record, Record.Steps());
+        ASSERT_EQ(FirstDifference(Rebuilt.Map, Searched.Map), "");
+        ASSERT_EQ(FirstDifference(Rebuilt.Map, Plain.Map), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MapKinds, RecordedSearchReplay, testing::ValuesIn(KindCases),
                          [](const testing::TestParamInfo<TKindCase>& Info) {
                              return std::string(Info.param.Name);
                          });

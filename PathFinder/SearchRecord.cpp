@@ -1,0 +1,130 @@
+#include "SearchRecord.h"
+
+#include "OpenList.h"
+#include "SearchLoop.h"
+
+std::size_t TSearchRecord::StepFirst(int Step) const {
+    return Step <= 0 ? 0 : StepBegins[static_cast<std::size_t>(Step - 1)];
+}
+
+std::size_t TSearchRecord::StepLast(int Step) const {
+    return Step >= Steps() ? Events.size() : StepBegins[static_cast<std::size_t>(Step)];
+}
+
+TSearchRecorder::TSearchRecorder(TSearchRecord& Into, TGridPoint Start, TGridPoint Finish)
+    : Record(Into) {
+    Record = TSearchRecord{};
+    Record.Start = Start;
+    Record.Finish = Finish;
+}
+
+namespace {
+
+TGridPoint StepBack(TGridPoint Cell, int Direction) {
+    return {Cell.X - Directions[Direction].DX, Cell.Y - Directions[Direction].DY};
+}
+
+} // namespace
+
+void TSearchRecorder::Opened(TGridPoint Cell, int Direction, double G, double F, int Position) {
+    TSearchEvent E;
+    E.Kind = TSearchEventKind::Opened;
+    E.Direction = Direction;
+    E.Cell = Cell;
+    E.Parent = Direction == 0 ? NoPoint : StepBack(Cell, Direction);
+    E.G = G;
+    E.F = F;
+    E.Position = Position;
+    Record.Events.push_back(E);
+    ++ListSize;
+    if (!Record.ListSizes.empty())
+        Record.ListSizes.back() = ListSize;
+}
+
+void TSearchRecorder::Dropped(TGridPoint Cell, int Direction, double G, double F) {
+    TSearchEvent E;
+    E.Kind = TSearchEventKind::Dropped;
+    E.Direction = Direction;
+    E.Cell = Cell;
+    E.Parent = StepBack(Cell, Direction);
+    E.G = G;
+    E.F = F;
+    Record.Events.push_back(E);
+}
+
+void TSearchRecorder::Expanded(TGridPoint Cell, double F, int Position, TGridPoint Moved,
+                               int MovedFrom) {
+    TSearchEvent E;
+    E.Kind = TSearchEventKind::Expanded;
+    E.Cell = Cell;
+    E.F = F;
+    E.Position = Position;
+    E.Moved = Moved;
+    E.MovedFrom = MovedFrom;
+    Record.StepBegins.push_back(Record.Events.size());
+    Record.Events.push_back(E);
+    --ListSize;
+    Record.ListSizes.push_back(ListSize);
+}
+
+void TSearchRecorder::Reached(TGridPoint Finish, TGridPoint From, int Direction, double Cost) {
+    TSearchEvent E;
+    E.Kind = TSearchEventKind::Reached;
+    E.Direction = Direction;
+    E.Cell = Finish;
+    E.Parent = From;
+    E.G = Cost;
+    Record.Events.push_back(E);
+    Record.Found = true;
+}
+
+void TSearchRecorder::Exhausted() {
+    TSearchEvent E;
+    E.Kind = TSearchEventKind::Exhausted;
+    Record.Events.push_back(E);
+}
+
+TSearchRecord RecordSearch(TGridPoint Start, TGridPoint Finish, TMap& Map) {
+    TSearchRecord Record;
+    TSearchRecorder Recorder(Record, Start, Finish);
+    TFastOpenList List;
+    RunSearch(Start, Finish, Map, List, Recorder);
+    return Record;
+}
+
+void RebuildSearch(TMap& Map, const TSearchRecord& Record, int Step) {
+    Step = Step < 0 ? 0 : Step > Record.Steps() ? Record.Steps() : Step;
+    // What the loop does before its first expansion; the start's own opening event
+    // then writes the same values again.
+    TCell& S = CellAt(Map, Record.Start);
+    S.Mark = mkOpen;
+    CellAt(Map, Record.Finish).Mark = mkFinish;
+    const std::size_t Last = Record.StepLast(Step);
+    for (std::size_t i = 0; i < Last; ++i) {
+        const TSearchEvent& E = Record.Events[i];
+        TCell& C = CellAt(Map, E.Cell);
+        switch (E.Kind) {
+        case TSearchEventKind::Opened:
+        case TSearchEventKind::Dropped:
+            C.G = E.G;
+            C.F = E.F;
+            if (E.Direction == 0) {
+                C.H = E.F; // the start's F is its estimate: its G is 0
+            } else {
+                C.Parent = E.Parent;
+                C.Mark = mkOpen;
+            }
+            break;
+        case TSearchEventKind::Expanded:
+            C.Mark = mkClosed;
+            break;
+        case TSearchEventKind::Reached:
+            C.Parent = E.Parent;
+            S.Mark = mkStart;
+            break;
+        case TSearchEventKind::Exhausted:
+            S.Mark = mkStart;
+            break;
+        }
+    }
+}

@@ -1,0 +1,70 @@
+// A search written down event by event, and the map rebuilt from it as it stood
+// after any step. A step is one expansion with the openings that follow it, as the
+// worked steps of a search are written on paper; the last step also holds the end
+// (the finish reached, or the list run empty).
+#pragma once
+
+#include "PathFinder.h"
+#include "SearchObserver.h"
+
+#include <cstdint>
+#include <vector>
+
+enum class TSearchEventKind : std::uint8_t { Opened, Dropped, Expanded, Reached, Exhausted };
+
+// The fields an event does not use stay at their defaults.
+struct TSearchEvent {
+    TSearchEventKind Kind = TSearchEventKind::Opened;
+    int Direction = 0; // Opened, Dropped, Reached: the step from the parent; 0 for the start
+    TGridPoint Cell;   // Opened, Dropped, Expanded: the cell; Reached: the finish
+    TGridPoint Parent; // Opened, Dropped, Reached: the cell it was reached from
+    double G = 0.0;    // Opened, Dropped: the cell's G; Reached: the route's cost
+    double F = 0.0;    // Opened, Dropped, Expanded: the cell's F
+    int Position = 0;  // Opened: where it was pushed; Expanded: where it was taken from
+    TGridPoint Moved;  // Expanded: the entry that moved into Position ...
+    int MovedFrom = 0; // ... from this position; 0 when nothing moved
+};
+
+struct TSearchRecord {
+    TGridPoint Start;
+    TGridPoint Finish;
+    bool Found = false;
+    std::vector<TSearchEvent> Events; // the start's opening first
+    // For step k (1..Steps()): the index in Events of its expansion, and the list's
+    // size once the step is done.
+    std::vector<std::size_t> StepBegins;
+    std::vector<int> ListSizes;
+
+    int Steps() const { return static_cast<int>(StepBegins.size()); }
+    // The events of step k, 1..Steps(), as [First, Last); step 0 is the start's opening.
+    std::size_t StepFirst(int Step) const;
+    std::size_t StepLast(int Step) const;
+};
+
+// Writes every event of the loop into a record.
+class TSearchRecorder : public TNoObserver {
+public:
+    static constexpr bool Active = true;
+
+    TSearchRecorder(TSearchRecord& Into, TGridPoint Start, TGridPoint Finish);
+
+    void Opened(TGridPoint Cell, int Direction, double G, double F, int Position);
+    void Dropped(TGridPoint Cell, int Direction, double G, double F);
+    void Expanded(TGridPoint Cell, double F, int Position, TGridPoint Moved, int MovedFrom);
+    void Reached(TGridPoint Finish, TGridPoint From, int Direction, double Cost);
+    void Exhausted();
+
+private:
+    TSearchRecord& Record;
+    int ListSize = 0;
+};
+
+// FindPath's search, written down. The map changes exactly as FindPath changes it;
+// the caller has run ResetForSearch.
+TSearchRecord RecordSearch(TGridPoint Start, TGridPoint Finish, TMap& Map);
+
+// Map holds the map as the recorded search was handed it (after ResetForSearch);
+// afterwards its marks, G, H, F and Parent are as they stood after step Step (0:
+// before the first expansion; Record.Steps(): as the search left them). A Step
+// outside 0..Steps() is taken as the nearer end.
+void RebuildSearch(TMap& Map, const TSearchRecord& Record, int Step);
