@@ -1,8 +1,10 @@
 // astar-grid: draw a map, place a start and a finish, and watch A* search it.
 
+#include "QtTranslations.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <csignal>
 
@@ -16,6 +18,10 @@ int main(int argc, char* argv[]) {
     QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication Application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("astar-grid"));
+    // The desktop entry and the icon the desktop shows for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.astar_grid.AstarGrid"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.astar_grid.AstarGrid")));
+    LoadQtTranslations(Application);
     TForm1 Window;
     ShowCentred(Window);
     return QApplication::exec();

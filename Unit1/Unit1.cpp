@@ -50,10 +50,14 @@ constexpr QRgb clNavy = qRgb(0, 0, 128);
 constexpr QRgb clYellow = qRgb(255, 255, 0);
 constexpr QRgb clAqua = qRgb(0, 255, 255);
 
-// "MS Sans Serif", 11 pixels high; where the font is missing Qt's substitute
-// stands in.
+// "MS Sans Serif", 11 pixels high. Where it is missing, Liberation Sans stands
+// in: it has Arial's widths, which are close to it, so the log's time line
+// (193 pixels) stays on one line of the memo's 207 and "Статистика" (58) in its
+// label. Fontconfig's own pick, DejaVu Sans, is wider (221 and 67) and is only
+// the last resort.
 QFont WindowFont() {
-    QFont F(QStringLiteral("MS Sans Serif"));
+    QFont F;
+    F.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     F.setPixelSize(11);
     return F;
 }
@@ -156,6 +160,9 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(792, 573);
+    // Qt turns the application right-to-left for such a language's catalog;
+    // its dialogs may follow, the window keeps its layout.
+    setLayoutDirection(Qt::LeftToRight);
     setFont(WindowFont());
     {
         QPalette P = palette();

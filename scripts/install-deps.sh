@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs and that are not installed yet.
-#   scripts/install-deps.sh run    what building and running the program needs
-#   scripts/install-deps.sh test   that, plus what the tests and checks need
+#   scripts/install-deps.sh run      what building and running the program needs
+#   scripts/install-deps.sh package  that, plus what building its Debian package needs
+#   scripts/install-deps.sh test     all that, plus what the tests and checks need
 # Runs as root, or through sudo. Installs nothing twice.
 set -euo pipefail
 
 what=${1:-run}
+# Liberation Sans stands in for the window's "MS Sans Serif"; Qt's catalogs
+# translate its dialogs; rsvg-convert renders the icon's sizes.
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev libpng-dev
-          libgif-dev fonts-dejavu-core)
+          libgif-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n librsvg2-bin)
+if [ "$what" = package ] || [ "$what" = test ]; then
+  # dpkg-shlibdeps (dpkg-dev) and file find the libraries the programs link.
+  packages+=(dpkg-dev file)
+fi
 if [ "$what" = test ]; then
+  # The package check validates the desktop entry, the metainfo and the manual pages.
+  packages+=(desktop-file-utils appstream man-db)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils libx11-dev
              clang clang-format libclang-rt-14-dev)
 fi

@@ -1,6 +1,7 @@
 // The window as built, the map view it shows, the tool buttons and the editing
 // of the map with the mouse.
 
+#include "ModalDialog.h"
 #include "WindowFixture.h"
 
 #include <QButtonGroup>
@@ -38,25 +39,6 @@ struct TInput {
     QPoint At; // picture pixels
     Qt::MouseButton Button = Qt::LeftButton;
 };
-
-// Runs Act on the first modal window that opens while Run runs.
-template <class TRun, class TAct> void WhenModal(TRun Run, TAct Act) {
-    QTimer Poll;
-    bool Done = false;
-    QObject::connect(&Poll, &QTimer::timeout, [&] {
-        if (QWidget* Modal = QApplication::activeModalWidget(); Modal && !Done) {
-            Done = true;
-            QPointer<QWidget> Open(Modal);
-            Act(Modal);
-            // A check that failed in Act must not leave the test waiting.
-            if (Open && Open->isVisible())
-                Open->close();
-        }
-    });
-    Poll.start(10);
-    Run();
-    QVERIFY(Done);
-}
 
 } // namespace
 
