@@ -2,8 +2,10 @@
 # Installs what is missing, then builds and runs every check:
 #   0. every C++ file laid out as .clang-format says;
 #   1. the whole test suite through CTest, warnings as errors;
-#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. a short run of each fuzzer (FUZZ_SECONDS, default 30).
+#   2. the Debian package built, unpacked into a fresh root and checked there
+#      (scripts/check-package.sh);
+#   3. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   4. a short run of each fuzzer (FUZZ_SECONDS, default 30).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" test
@@ -18,6 +20,9 @@ build="$root/build-test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASTAR_WERROR=ON
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+echo "== the Debian package"
+"$root/scripts/check-package.sh" "$root/build-package"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 asan="$root/build-asan"
