@@ -46,11 +46,18 @@ constexpr std::array<TColor, 7> MarkColors{0x00FFFFFF, 0x00FF0000, 0x00FFFFFF, 0
                                            0x0000BB00, 0x00008000, 0x000000FF};
 
 // Cell (X, Y): its 9 x 9 fill and, unless its mark is mkNone, its dot. The map's
-// codes are those the grid operations and the map reader let in (0..6).
+// codes are those the grid operations and the map reader let in (0..6); a code
+// beyond the tables leaves its part of the cell as it was.
 void DrawMapCell(TCanvas& Canvas, const TMap& Map, int X, int Y);
 
 // Every field cell, then the grid lines on every tenth pixel row and column.
 void DrawWholeMap(TCanvas& Canvas, const TMap& Map);
+
+// The same two drawings made operation by operation on the canvas: fill, pen,
+// ellipse, lines. DrawMapCell and DrawWholeMap copy tiles made this way for
+// every pair of codes in the tables and come back here for any other.
+void DrawCellOnCanvas(TCanvas& Canvas, std::uint8_t Terrain, std::uint8_t Mark, int X, int Y);
+void DrawMapOnCanvas(TCanvas& Canvas, const TMap& Map);
 
 // The 561 x 561 picture a full redraw of Map makes.
 TPixelBuffer RenderMapPicture(const TMap& Map);

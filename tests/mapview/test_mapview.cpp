@@ -249,6 +249,87 @@ TEST(MapView, RedrawRemovesOldDots) {
     EXPECT_EQ(Canvas.ChangedRect(), (TPixelRect{0, 0, 561, 561}));
 }
 
+// A buffer of pseudo-random pixels, so that a pixel a drawing should leave alone
+// and one it paints cannot look alike by chance.
+TPixelBuffer Noise(int Width, int Height, std::uint32_t Seed) {
+    TPixelBuffer B(Width, Height);
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X) {
+            Seed = Seed * 1664525u + 1013904223u;
+            B.Row(Y)[X] = 0xFF000000u | (Seed >> 8);
+        }
+    return B;
+}
+
+// The tiles against the drawing they were made from, for every pair of codes
+// in the tables, anywhere on the picture and at its edges.
+TEST(Tiles, CellMatchesTheCanvasDrawingForEveryPair) {
+    const TGridPoint Cells[] = {{1, 1}, {56, 56}, {1, 56}, {23, 41}, {0, 0}, {57, 3}};
+    for (int Terrain = 0; Terrain < 7; ++Terrain)
+        for (int Mark = 0; Mark < 7; ++Mark)
+            for (const TGridPoint P : Cells) {
+                SCOPED_TRACE(testing::Message() << "terrain " << Terrain << ", mark " << Mark
+                                                << ", cell " << P.X << ", " << P.Y);
+                TTestGrid G;
+                G.At(P.X, P.Y).Terrain = static_cast<std::uint8_t>(Terrain);
+                G.At(P.X, P.Y).Mark = static_cast<std::uint8_t>(Mark);
+                TPixelBuffer Tiled = Noise(PictureSize, PictureSize, 7);
+                TPixelBuffer Drawn = Tiled;
+                TCanvas TileCanvas(Tiled);
+                TCanvas DrawCanvas(Drawn);
+                DrawMapCell(TileCanvas, G.Map, P.X, P.Y);
+                DrawCellOnCanvas(DrawCanvas, G.At(P.X, P.Y).Terrain, G.At(P.X, P.Y).Mark, P.X, P.Y);
+                ASSERT_TRUE(Tiled == Drawn);
+                ASSERT_EQ(TileCanvas.ChangedRect(), DrawCanvas.ChangedRect());
+            }
+}
+
+// Whole maps over a picture that held something else: every pair, and codes
+// beyond the tables, which keep the general drawing; buffers smaller and larger
+// than the picture.
+TEST(Tiles, WholeMapMatchesTheCanvasDrawing) {
+    struct {
+        const char* Name;
+        int Size;
+        int OddCells; // cells given codes beyond the tables
+    } const Cases[] = {
+        {"the picture", PictureSize, 0},
+        {"codes beyond the tables", PictureSize, 40},
+        {"a buffer too small for the tiles", 300, 5},
+        {"a larger buffer", 600, 5},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TTestGrid G;
+        std::uint32_t Seed = 99;
+        auto Next = [&Seed] { return Seed = Seed * 1664525u + 1013904223u, Seed >> 16; };
+        for (int X = 1; X <= MapSize; ++X)
+            for (int Y = 1; Y <= MapSize; ++Y) {
+                const int Pair = ((X - 1) * MapSize + (Y - 1)) % 49;
+                G.At(X, Y).Terrain = static_cast<std::uint8_t>(Pair / 7);
+                G.At(X, Y).Mark = static_cast<std::uint8_t>(Pair % 7);
+            }
+        for (int I = 0; I < C.OddCells; ++I) {
+            TCell& Cell = G.At(1 + static_cast<int>(Next() % MapSize),
+                               1 + static_cast<int>(Next() % MapSize));
+            if (I % 2 == 0)
+                Cell.Terrain = static_cast<std::uint8_t>(7 + Next() % 249);
+            if (I % 3 != 1)
+                Cell.Mark = static_cast<std::uint8_t>(7 + Next() % 249);
+        }
+        TPixelBuffer Tiled = Noise(C.Size, C.Size, 3);
+        TPixelBuffer Drawn = Tiled;
+        TCanvas TileCanvas(Tiled);
+        TCanvas DrawCanvas(Drawn);
+        DrawWholeMap(TileCanvas, G.Map);
+        DrawMapOnCanvas(DrawCanvas, G.Map);
+        EXPECT_TRUE(Tiled == Drawn);
+        EXPECT_EQ(TileCanvas.ChangedRect(), DrawCanvas.ChangedRect());
+        EXPECT_EQ(TileCanvas.PenPos().X, DrawCanvas.PenPos().X);
+        EXPECT_EQ(TileCanvas.PenPos().Y, DrawCanvas.PenPos().Y);
+    }
+}
+
 // The PNG read back with libpng holds every pixel of the picture.
 TEST(Png, ReadsBackAsThePicture) {
     TTestGrid G;
