@@ -127,17 +127,30 @@ void DrawMap() {
     Picture.UpdateChanged();
 }
 
-void AppendLogLine(QPlainTextEdit& Memo, const QString& Line) {
+void AppendLogLines(QPlainTextEdit& Memo, const QStringList& Lines) {
+    if (Lines.isEmpty())
+        return;
     QTextDocument& Doc = *Memo.document();
     QTextCursor Cursor(&Doc);
     Cursor.movePosition(QTextCursor::End);
     const int End = Cursor.position();
     const QChar Last = End > 0 ? Doc.characterAt(End - 1) : QChar();
+    // Whether the text ends on a line break stays as it was after each line
+    // appended, so one rule holds for all of them.
     const bool AtLineStart =
         End == 0 || Last == QChar::ParagraphSeparator || Last == QChar::LineSeparator;
-    // A line the user left unfinished keeps its text: the new line goes below it.
-    Cursor.insertText(AtLineStart ? Line + QLatin1Char('\n') : QLatin1Char('\n') + Line);
+    QString Text;
+    for (const QString& Line : Lines)
+        // A line the user left unfinished keeps its text: the new line goes below it.
+        Text += AtLineStart ? Line + QLatin1Char('\n') : QLatin1Char('\n') + Line;
+    // One edit: the document is laid out, and the log repainted, once for all
+    // the lines.
+    Cursor.insertText(Text);
     Memo.setTextCursor(Cursor);
+}
+
+void AppendLogLine(QPlainTextEdit& Memo, const QString& Line) {
+    AppendLogLines(Memo, {Line});
 }
 
 void ShowCentred(QWidget& Window) {
@@ -354,8 +367,10 @@ void TForm1::FindButtonClick(QObject*) {
         return;
     const TFindResult Result = RunFind(Map, StartPoint, FinishPoint);
     ShownSearch = {StartPoint, FinishPoint};
+    QStringList Lines;
     for (const std::string& Line : Result.Lines)
-        AppendLogLine(*Memo1, QString::fromStdString(Line));
+        Lines.push_back(QString::fromStdString(Line));
+    AppendLogLines(*Memo1, Lines);
     DrawMap();
 }
 

@@ -5,6 +5,7 @@
 
 #include "PathFinder.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -107,6 +108,9 @@ void DrawMap();
 // The statistics log's one write: Line on a line of its own at the end of the
 // text, the caret after it, any selection dropped.
 void AppendLogLine(QPlainTextEdit& Memo, const QString& Line);
+// Several lines in one edit, the text exactly as AppendLogLine for each in turn
+// would leave it.
+void AppendLogLines(QPlainTextEdit& Memo, const QStringList& Lines);
 
 // Moves Window to the middle of its screen and shows it.
 void ShowCentred(QWidget& Window);

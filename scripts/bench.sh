@@ -3,16 +3,48 @@
 # against its baselines, then the window's drawing on the offscreen platform. Each
 # case runs ten times, interleaved with the others, and the summaries use the
 # medians. Extra arguments go to both programs (--benchmark_filter=Maze, ...).
+# Last, hyperfine times `astar-grid-cli find` on each benchmark map against a
+# program that only loads the map file (ASTAR_STARTUP_RUNS runs each, default 300).
 # Exits non-zero when a target is missed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh" test
+"$root/scripts/install-deps.sh" bench
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DASTAR_BENCH=ON -DASTAR_TESTS=OFF
-cmake --build "$build" --target astar-grid-bench astar-grid-view-bench
+cmake --build "$build" --target astar-grid-bench astar-grid-view-bench astar-grid-cli astar-load-map \
+  astar-write-bench-maps
 args=(--benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
       --benchmark_display_aggregates_only=true "$@")
 status=0
 "$build/bench/astar-grid-bench" "${args[@]}" || status=$?
 QT_QPA_PLATFORM=offscreen "$build/bench/astar-grid-view-bench" "${args[@]}" || status=$?
+
+# The runner's start-up: the median of a `find` call against the median of the
+# floor program's, interleaved by hyperfine in one run per map.
+echo
+echo "Runner start-up: astar-grid-cli find against astar-load-map (medians, target <= 1.5x)"
+maps="$build/startup-maps"
+mkdir -p "$maps"
+runs=${ASTAR_STARTUP_RUNS:-300}
+printf '%-14s %12s %12s %8s\n' map "load ms" "find ms" ratio
+while read -r name file start finish; do
+  csv="$maps/$name.csv"
+  load_cmd="$build/bench/astar-load-map $file"
+  find_cmd="$build/cli/astar-grid-cli find $file --start $start --finish $finish"
+  # FullField has no path (start equal to finish): find exits 1 there, which
+  # hyperfine is told to accept once each command is known to work.
+  $load_cmd </dev/null
+  $find_cmd </dev/null >/dev/null || [ $? -eq 1 ]
+  if ! hyperfine -N -i --warmup 30 --runs "$runs" --style none --export-csv "$csv" \
+    "$load_cmd" "$find_cmd" </dev/null >"$maps/$name.log" 2>&1; then
+    cat "$maps/$name.log" >&2
+    exit 1
+  fi
+  # Rows 2 and 3 are the two commands; column 4 is the median in seconds.
+  read -r load find ok < <(awk -F, 'NR == 2 { l = $4 } NR == 3 { f = $4 }
+    END { printf "%.3f %.3f %d\n", l * 1000, f * 1000, f <= 1.5 * l }' "$csv")
+  ratio=$(awk -v l="$load" -v f="$find" 'BEGIN { printf "%.2fx", f / l }')
+  printf '%-14s %12s %12s %8s %s\n' "$name" "$load" "$find" "$ratio" "$([ "$ok" = 1 ] && echo ok || echo OVER)"
+  [ "$ok" = 1 ] || status=2
+done < <("$build/bench/astar-write-bench-maps" "$maps")
 exit "$status"

@@ -3,6 +3,7 @@
 #   scripts/install-deps.sh run      what building and running the program needs
 #   scripts/install-deps.sh package  that, plus what building its Debian package needs
 #   scripts/install-deps.sh test     all that, plus what the tests and checks need
+#   scripts/install-deps.sh bench    the tests' packages, plus hyperfine for the benchmarks
 # Runs as root, or through sudo. Installs nothing twice.
 set -euo pipefail
 
@@ -11,15 +12,18 @@ what=${1:-run}
 # translate its dialogs; rsvg-convert renders the icon's sizes.
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev libpng-dev
           libgif-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n librsvg2-bin)
-if [ "$what" = package ] || [ "$what" = test ]; then
+if [ "$what" = package ] || [ "$what" = test ] || [ "$what" = bench ]; then
   # dpkg-shlibdeps (dpkg-dev) and file find the libraries the programs link.
   packages+=(dpkg-dev file)
 fi
-if [ "$what" = test ]; then
+if [ "$what" = test ] || [ "$what" = bench ]; then
   # The package check validates the desktop entry, the metainfo and the manual pages.
   packages+=(desktop-file-utils appstream man-db)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils libx11-dev
              clang clang-format libclang-rt-14-dev)
+fi
+if [ "$what" = bench ]; then
+  packages+=(hyperfine)
 fi
 
 missing=()

@@ -64,15 +64,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             const int To = Length == 0 ? 0 : static_cast<int>(Next() * 7 % (Length + 1));
             C.setPosition(To, (Next() & 1) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
             Memo.setTextCursor(C);
-        } else if (Op == 2) { // the program appends one of its lines
+        } else if (Op == 2) { // the program appends one of its lines, or three in one edit
             const QString Before = Memo.toPlainText();
-            const QString& Line = ProgramLines[Next() % std::size(ProgramLines)];
-            AppendLogLine(Memo, Line);
-            const QString After = Memo.toPlainText();
-            const QString Expected = Before.isEmpty() || Before.endsWith('\n')
-                                         ? Before + Line + '\n'
-                                         : Before + '\n' + Line;
-            Check(After == Expected);
+            QStringList Lines;
+            const unsigned Count = Next() % 3 == 0 ? 3 : 1;
+            for (unsigned k = 0; k < Count; ++k)
+                Lines.push_back(ProgramLines[Next() % std::size(ProgramLines)]);
+            if (Count == 1)
+                AppendLogLine(Memo, Lines[0]);
+            else
+                AppendLogLines(Memo, Lines);
+            QString Expected = Before;
+            for (const QString& Line : Lines)
+                Expected = Expected.isEmpty() || Expected.endsWith('\n') ? Expected + Line + '\n'
+                                                                         : Expected + '\n' + Line;
+            Check(Memo.toPlainText() == Expected);
             Check(!Memo.textCursor().hasSelection());
         } else if (Op == 3) {
             Memo.clear();

@@ -148,6 +148,10 @@ void TCommandsTest::appendRule_data() {
         << QStringList{"note"} << -1 << false << QStringList{"A"} << "note\nA";
     QTest::newRow("later appends keep starting lines of their own")
         << QStringList{"note"} << -1 << false << QStringList{"A", "B"} << "note\nA\nB";
+    QTest::newRow("three lines into an empty log")
+        << QStringList{} << -1 << false << QStringList{"A", "B", "C"} << "A\nB\nC\n";
+    QTest::newRow("three lines after unfinished text")
+        << QStringList{"note"} << -1 << false << QStringList{"A", "B", "C"} << "note\nA\nB\nC";
     QTest::newRow("a selection is dropped")
         << QStringList{"one", "two", ""} << -1 << true << QStringList{"A"} << "one\ntwo\nA\n";
     QTest::newRow("the caret in the middle does not matter")
@@ -161,23 +165,32 @@ void TCommandsTest::appendRule() {
     QFETCH(QStringList, Lines);
     QFETCH(QString, Expected);
     QPlainTextEdit& Memo = *F->Form->Memo1;
-    for (int i = 0; i < Typed.size(); ++i) {
-        QTest::keyClicks(&Memo, Typed[i]);
-        if (i + 1 < Typed.size())
-            QTest::keyClick(&Memo, Qt::Key_Return);
+    // The lines one by one, as Open and Save add theirs, and in one edit, as Find
+    // adds its three.
+    for (const bool Together : {false, true}) {
+        Memo.clear();
+        for (int i = 0; i < Typed.size(); ++i) {
+            QTest::keyClicks(&Memo, Typed[i]);
+            if (i + 1 < Typed.size())
+                QTest::keyClick(&Memo, Qt::Key_Return);
+        }
+        if (Caret >= 0 || Select) {
+            QTextCursor C = Memo.textCursor();
+            C.setPosition(Caret >= 0 ? Caret : 0);
+            if (Select)
+                C.setPosition(2, QTextCursor::KeepAnchor);
+            Memo.setTextCursor(C);
+        }
+        if (Together) {
+            AppendLogLines(Memo, Lines);
+        } else {
+            for (const QString& Line : Lines)
+                AppendLogLine(Memo, Line);
+        }
+        QCOMPARE(Memo.toPlainText(), Expected);
+        QVERIFY(!Memo.textCursor().hasSelection());
+        QCOMPARE(Memo.textCursor().position(), int(Expected.size()));
     }
-    if (Caret >= 0 || Select) {
-        QTextCursor C = Memo.textCursor();
-        C.setPosition(Caret >= 0 ? Caret : 0);
-        if (Select)
-            C.setPosition(2, QTextCursor::KeepAnchor);
-        Memo.setTextCursor(C);
-    }
-    for (const QString& Line : Lines)
-        AppendLogLine(Memo, Line);
-    QCOMPARE(Memo.toPlainText(), Expected);
-    QVERIFY(!Memo.textCursor().hasSelection());
-    QCOMPARE(Memo.textCursor().position(), int(Expected.size()));
 }
 
 void TCommandsTest::find_data() {
