@@ -172,6 +172,12 @@ void TGifAnimation::AddFrame(const TGifPixel* Pixels, int Stride, int DelayMs) {
     ++FrameCount;
 }
 
+void TGifAnimation::AddFrame(const TPixelBuffer& Picture, int DelayMs) {
+    if (Picture.Width() != Width || Picture.Height() != Height)
+        throw std::invalid_argument("GIF: a frame differs in size from the picture");
+    AddFrame(Picture.Data(), Picture.Width(), DelayMs);
+}
+
 std::string TGifAnimation::Finish() {
     if (!Encoder)
         throw std::logic_error("GIF: the file is finished");

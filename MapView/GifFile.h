@@ -2,6 +2,8 @@
 // written whole by the program's one safe writer.
 #pragma once
 
+#include "PixelBuffer.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ public:
     // previous frame is stored. Throws std::invalid_argument for a colour not in
     // the palette, std::runtime_error when giflib fails.
     void AddFrame(const TGifPixel* Pixels, int Stride, int DelayMs);
+    // The same for a picture of the animation's size.
+    void AddFrame(const TPixelBuffer& Picture, int DelayMs);
     int Frames() const { return FrameCount; }
 
     // Ends the file and returns its bytes. No frame can be added afterwards.

@@ -1,5 +1,6 @@
 #include "Picture.h"
 
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -76,6 +77,7 @@ void TImage::paintEvent(QPaintEvent* Event) {
 
 void TImage::mousePressEvent(QMouseEvent* Event) {
     const QPoint P = PixelAt(Event);
+    RightClick = Event->button() == Qt::RightButton && Event->buttons() == Qt::RightButton;
     if (OnMouseDown)
         OnMouseDown(Event->button(), ShiftOf(Event), P.x(), P.y());
 }
@@ -90,4 +92,16 @@ void TImage::mouseReleaseEvent(QMouseEvent* Event) {
     const QPoint P = PixelAt(Event);
     if (OnMouseUp)
         OnMouseUp(Event->button(), ShiftOf(Event), P.x(), P.y());
+    const bool Menu = RightClick && Event->button() == Qt::RightButton &&
+                      Event->buttons() == Qt::NoButton && rect().contains(P);
+    RightClick = false;
+    if (Menu && OnContextMenu)
+        OnContextMenu(P.x(), P.y());
+}
+
+void TImage::contextMenuEvent(QContextMenuEvent* Event) {
+    // The mouse's menu comes with the release (see mouseReleaseEvent); the
+    // keyboard's menu key opens it at once.
+    if (Event->reason() == QContextMenuEvent::Keyboard && OnContextMenu)
+        OnContextMenu(Event->pos().x(), Event->pos().y());
 }

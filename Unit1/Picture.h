@@ -42,6 +42,11 @@ public:
     // button held; empty for none. Area is the part of the picture the text
     // belongs to: moving out of it hides the tooltip.
     std::function<QString(int X, int Y, QRect& Area)> OnHint;
+    // A right click on its own: the right button pressed with no other held and
+    // released over the picture with none held, nothing between. A menu opened
+    // on the press, as X11 has it, would take the pointer from whatever the
+    // left button goes on to do while the right one is held.
+    std::function<void(int X, int Y)> OnContextMenu;
 
 protected:
     bool event(QEvent* Event) override;
@@ -49,9 +54,11 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
     TPixelBuffer Buffer;
     QImage Screen; // over Buffer's memory: what paintEvent copies from
     TCanvas PictureCanvas;
+    bool RightClick = false; // a right click on its own is under way
 };

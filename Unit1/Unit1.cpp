@@ -7,6 +7,7 @@
 #include "MapFile.h"
 #include "MapView.h"
 #include "Picture.h"
+#include "ReplayWindow.h"
 #include "SearchReport.h"
 #include "StatsFile.h"
 
@@ -16,8 +17,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -294,6 +297,25 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
         const TPixelRect R = CellRect(P.X, P.Y);
         Area = QRect(R.Left - 1, R.Top - 1, CellSize, CellSize);
         return CellHintText(Map, P.X, P.Y, ShownSearch);
+    };
+
+    // The step-by-step replay beside the window: F9, or the picture's context
+    // menu. A right-button press still reaches Image1MouseDown, which ignores it.
+    auto OpenReplay = [this] {
+        Guarded([this] { OpenReplayWindow(*this, Map, StartPoint, FinishPoint); });
+    };
+    FindButton->setToolTip(QStringLiteral("Найти путь.\nПошаговый поиск: F9 или правая кнопка "
+                                          "мыши на карте, пункт «Пошаговый поиск…»"));
+    // From the replay window too: F9 there takes the main map afresh.
+    auto* ReplayKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    ReplayKey->setContext(Qt::ApplicationShortcut);
+    connect(ReplayKey, &QShortcut::activated, this, OpenReplay);
+    Image1->OnContextMenu = [this, OpenReplay](int X, int Y) {
+        auto* Menu = new QMenu(this);
+        Menu->setObjectName(QStringLiteral("PictureMenu"));
+        Menu->setAttribute(Qt::WA_DeleteOnClose);
+        Menu->addAction(QStringLiteral("Пошаговый поиск…"), this, OpenReplay);
+        Menu->popup(Image1->mapToGlobal(QPoint(X, Y)));
     };
 
     Memo1->setFocus();

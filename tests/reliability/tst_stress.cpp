@@ -259,6 +259,12 @@ QString TStress::Stroke(bool Hover) {
             Event(QEvent::MouseButtonRelease, B,
                   Chance(50) ? Last : QPoint(PictureCoordinate(), PictureCoordinate()));
     }
+    // A right click on its own opens the picture's menu; the user closes it
+    // again before going on.
+    if (QWidget* Menu = QApplication::activePopupWidget()) {
+        Trace += QStringLiteral(", menu closed");
+        Menu->close();
+    }
     LastAction = QStringLiteral("stroke with tool %1: %2").arg(Tool).arg(Trace);
 
     // Only the cells under applied events change, and the start or finish

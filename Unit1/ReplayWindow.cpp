@@ -1,0 +1,248 @@
+#include "ReplayWindow.h"
+
+#include "ErrorReport.h"
+#include "MapView.h"
+#include "Picture.h"
+#include "ReplaySearch.h"
+
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QScreen>
+#include <QShortcut>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The timer's period while playing. Faster rates take several steps a tick:
+// the picture cannot be shown more often than the screen refreshes anyway.
+constexpr int TickMs = 20;
+// The slider runs from one step a second to the whole search in about this.
+constexpr double WholeSearchSeconds = 2.0;
+constexpr int SliderMax = 100;
+
+// The frame round the cell just expanded, on its grid lines and the fill's
+// outer ring, clear of its dot.
+constexpr TColor HighlightColor = 0x00FF00FF; // magenta: no terrain or mark has it
+
+QString Number(double V) {
+    char Buffer[64];
+    std::snprintf(Buffer, sizeof Buffer, "%.3f", V);
+    return QString::fromLatin1(Buffer);
+}
+
+QString PointText(TGridPoint P) {
+    return QStringLiteral("(%1, %2)").arg(P.X).arg(P.Y);
+}
+
+void DrawHighlight(TCanvas& Canvas, TGridPoint P) {
+    const int L = CellSize * P.X - CellSize, T = CellSize * P.Y - CellSize;
+    const int R = CellSize * P.X + 1, B = CellSize * P.Y + 1;
+    Canvas.BrushColor = HighlightColor;
+    Canvas.FillRect(L, T, R, T + 2);
+    Canvas.FillRect(L, B - 2, R, B);
+    Canvas.FillRect(L, T, L + 2, B);
+    Canvas.FillRect(R - 2, T, R, B);
+}
+
+QFont WindowFont() {
+    QFont F(QStringLiteral("MS Sans Serif"));
+    F.setPixelSize(11);
+    return F;
+}
+
+} // namespace
+
+TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
+    setObjectName(QStringLiteral("ReplayWindow"));
+    setWindowTitle(QStringLiteral("Пошаговый поиск"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(WindowFont());
+    setFixedSize(792, 573);
+
+    auto Button = [this](const char* Name, int Left, int Top, int Width, const char* Caption) {
+        auto* B = new QToolButton(this);
+        B->setObjectName(QLatin1String(Name));
+        B->setGeometry(Left, Top, Width, 33);
+        B->setText(QString::fromUtf8(Caption));
+        B->setAutoRaise(true);
+        B->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        B->setFocusPolicy(Qt::NoFocus);
+        return B;
+    };
+    Picture = new TImage(PictureSize, PictureSize, this);
+    Picture->setObjectName(QStringLiteral("Picture"));
+    Picture->move(0, 8);
+    ToStartButton = Button("ToStartButton", 568, 8, 49, "To start");
+    BackButton = Button("BackButton", 624, 8, 41, "Back");
+    PlayButton = Button("PlayButton", 672, 8, 41, "Play");
+    ForwardButton = Button("ForwardButton", 568, 48, 57, "Forward");
+    ToEndButton = Button("ToEndButton", 632, 48, 49, "To end");
+
+    auto* SpeedLabel = new QLabel(QStringLiteral("Скорость"), this);
+    SpeedLabel->setGeometry(568, 96, 217, 13);
+    SpeedSlider = new QSlider(Qt::Horizontal, this);
+    SpeedSlider->setObjectName(QStringLiteral("SpeedSlider"));
+    SpeedSlider->setGeometry(568, 112, 217, 21);
+    SpeedSlider->setRange(0, SliderMax);
+    SpeedSlider->setValue(SliderMax / 2);
+    SpeedSlider->setFocusPolicy(Qt::NoFocus);
+
+    StepLabel = new QLabel(this);
+    StepLabel->setObjectName(QStringLiteral("StepLabel"));
+    StepLabel->setGeometry(568, 152, 217, 13);
+    CellLabel = new QLabel(this);
+    CellLabel->setObjectName(QStringLiteral("CellLabel"));
+    CellLabel->setGeometry(568, 176, 217, 80);
+    CellLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    CellLabel->setTextFormat(Qt::PlainText);
+
+    PlayTimer = new QTimer(this);
+    PlayTimer->setInterval(TickMs);
+    connect(PlayTimer, &QTimer::timeout, this, [this] { Tick(); });
+
+    connect(ToStartButton, &QToolButton::clicked, this, [this] { GoTo(0); });
+    connect(BackButton, &QToolButton::clicked, this, [this] { GoTo(Current - 1); });
+    connect(ForwardButton, &QToolButton::clicked, this, [this] { GoTo(Current + 1); });
+    connect(ToEndButton, &QToolButton::clicked, this, [this] { GoTo(StepCount()); });
+    connect(PlayButton, &QToolButton::clicked, this, [this] { Playing() ? Pause() : Play(); });
+
+    auto Key = [this](QKeySequence Sequence, auto Action) {
+        auto* S = new QShortcut(Sequence, this);
+        connect(S, &QShortcut::activated, this, Action);
+    };
+    Key(QKeySequence(Qt::Key_Home), [this] { GoTo(0); });
+    Key(QKeySequence(Qt::Key_Left), [this] { GoTo(Current - 1); });
+    Key(QKeySequence(Qt::Key_Right), [this] { GoTo(Current + 1); });
+    Key(QKeySequence(Qt::Key_End), [this] { GoTo(StepCount()); });
+    Key(QKeySequence(Qt::Key_Space), [this] { Playing() ? Pause() : Play(); });
+}
+
+TReplayWindow::~TReplayWindow() = default;
+
+void TReplayWindow::Load(const TMap& Map, TGridPoint Start, TGridPoint Finish) {
+    Pause();
+    Search = std::make_unique<TReplaySearch>(Map, Start, Finish);
+    Current = 0;
+    Show();
+}
+
+int TReplayWindow::StepCount() const {
+    return Search ? Search->Expansions() + 1 : 0;
+}
+
+void TReplayWindow::GoTo(int Step) {
+    if (!Search)
+        return;
+    Current = std::clamp(Step, 0, StepCount());
+    Show();
+}
+
+bool TReplayWindow::Playing() const {
+    return PlayTimer->isActive();
+}
+
+double TReplayWindow::StepsPerSecond() const {
+    // Evenly spaced on a log scale: each notch multiplies the rate alike.
+    const double Fastest = std::max(1.0, StepCount() / WholeSearchSeconds);
+    return std::pow(Fastest, double(SpeedSlider->value()) / SliderMax);
+}
+
+void TReplayWindow::Play() {
+    if (!Search)
+        return;
+    if (Current == StepCount())
+        GoTo(0);
+    Due = 0;
+    PlayTimer->start();
+    PlayButton->setText(QStringLiteral("Pause"));
+}
+
+void TReplayWindow::Pause() {
+    PlayTimer->stop();
+    PlayButton->setText(QStringLiteral("Play"));
+}
+
+void TReplayWindow::Tick() {
+    Due += StepsPerSecond() * TickMs / 1000.0;
+    const int Whole = static_cast<int>(Due);
+    if (Whole == 0)
+        return;
+    Due -= Whole;
+    GoTo(Current + Whole);
+    if (Current == StepCount())
+        Pause();
+}
+
+void TReplayWindow::Show() {
+    const int Count = StepCount();
+    StepLabel->setText(QStringLiteral("Шаг %1 из %2").arg(Current).arg(Count));
+    BackButton->setEnabled(Current > 0);
+    ToStartButton->setEnabled(Current > 0);
+    ForwardButton->setEnabled(Current < Count);
+    ToEndButton->setEnabled(Current < Count);
+
+    TCanvas& Canvas = Picture->Canvas();
+    DrawWholeMap(Canvas, Search->MapAt(Current));
+    QString Text;
+    if (Current == 0) {
+        Text = QStringLiteral("Поиск начинается с клетки %1").arg(PointText(Search->Start()));
+    } else if (Current < Count) {
+        const TReplaySearch::TStep S = Search->StepInfo(Current);
+        DrawHighlight(Canvas, S.Cell);
+        Text = QStringLiteral("Раскрыта клетка %1 (место %2)\nG %3  H %4  F %5")
+                   .arg(PointText(S.Cell))
+                   .arg(S.Position)
+                   .arg(Number(S.G), Number(S.H), Number(S.F));
+        if (S.MovedFrom > 0)
+            Text += QStringLiteral("\n%1 переходит с места %2 на %3")
+                        .arg(PointText(S.Moved))
+                        .arg(S.MovedFrom)
+                        .arg(S.Position);
+    } else if (Search->Found()) {
+        Text = QStringLiteral("Финиш %1 достигнут из %2\nДлина найденного пути: %3")
+                   .arg(PointText(Search->Finish()), PointText(Search->ReachedFrom()))
+                   .arg(Search->PathLength());
+    } else {
+        Text = QStringLiteral("Пути не существует!");
+    }
+    Text += QStringLiteral("\nВ списке: %1").arg(Search->ListSize(Current));
+    CellLabel->setText(Text);
+    Picture->UpdateChanged();
+}
+
+TReplayWindow* FindReplayWindow(const QWidget& Owner) {
+    // By dynamic_cast: the class has no meta-object of its own for findChild.
+    for (QObject* Child : Owner.children())
+        if (auto* Window = dynamic_cast<TReplayWindow*>(Child))
+            return Window;
+    return nullptr;
+}
+
+TReplayWindow* OpenReplayWindow(QWidget& Owner, const TMap& Map, TGridPoint Start,
+                                TGridPoint Finish) {
+    if (PointsEqual(Start, NoPoint) || PointsEqual(Finish, NoPoint)) {
+        ShowErrorReport(QStringLiteral("Для пошагового поиска поставьте старт и финиш."));
+        return nullptr;
+    }
+    TReplayWindow* Window = FindReplayWindow(Owner);
+    const bool Fresh = Window == nullptr;
+    if (Fresh)
+        Window = new TReplayWindow(&Owner);
+    Window->Load(Map, Start, Finish);
+    if (Fresh) {
+        // Beside the main window where the screen has room, else over it.
+        const QRect Main = Owner.frameGeometry();
+        Window->move(Main.topLeft() + QPoint(32, 32));
+    }
+    Window->show();
+    Window->raise();
+    Window->activateWindow();
+    return Window;
+}

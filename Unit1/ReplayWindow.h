@@ -1,0 +1,69 @@
+// "Пошаговый поиск": a window beside the main one that goes through one search
+// step by step. It works on a copy of the map taken when it opens, so nothing
+// it does reaches the main window's map, picture or log.
+#pragma once
+
+#include "PathFinder.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QSlider;
+class QTimer;
+class QToolButton;
+class TImage;
+class TReplaySearch;
+
+class TReplayWindow : public QWidget {
+public:
+    // A window of its own above Owner, closed and freed with it.
+    explicit TReplayWindow(QWidget* Owner);
+    ~TReplayWindow() override;
+
+    // Copies Map, runs the search from Start to Finish on the copy once, with
+    // every step recorded, and shows step 0. Both points are field cells.
+    void Load(const TMap& Map, TGridPoint Start, TGridPoint Finish);
+
+    // Step 0 is the search before its first expansion, step k the map after the
+    // k-th expansion, and the last step the end: the path drawn, or the list
+    // run empty.
+    int Step() const { return Current; }
+    int StepCount() const;
+    void GoTo(int Step);
+
+    TImage* Picture;
+    QToolButton* ToStartButton;
+    QToolButton* BackButton;
+    QToolButton* PlayButton; // "Play" / "Pause"
+    QToolButton* ForwardButton;
+    QToolButton* ToEndButton;
+    QSlider* SpeedSlider; // from one step a second to the whole search in two
+    QLabel* StepLabel;    // "Шаг k из n"
+    QLabel* CellLabel;    // the step: the cell expanded with G, H, F, the list size
+
+    bool Playing() const;
+    // Steps a second at the slider's position.
+    double StepsPerSecond() const;
+
+private:
+    void Show();
+    void Play();
+    void Pause();
+    void Tick();
+
+    std::unique_ptr<TReplaySearch> Search;
+    QTimer* PlayTimer;
+    int Current = 0;
+    double Due = 0; // steps the timer owes, fractions included
+};
+
+// Owner's replay window, or nullptr.
+TReplayWindow* FindReplayWindow(const QWidget& Owner);
+
+// Opens (or brings up, with a fresh copy) the replay window of Owner for the
+// map and points; without a start or a finish it says so in the error report
+// and opens nothing. Returns the window, or nullptr.
+TReplayWindow* OpenReplayWindow(QWidget& Owner, const TMap& Map, TGridPoint Start,
+                                TGridPoint Finish);

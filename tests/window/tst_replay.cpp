@@ -1,0 +1,364 @@
+// The step-by-step replay window: how it opens (F9, the picture's menu), what
+// it refuses, going through the worked example step by step, playing a whole
+// search, and that the main window's map, picture and log stay as they were.
+
+#include "ReplayWindow.h"
+#include "WindowFixture.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QTimer>
+
+namespace {
+
+QPoint Middle(int X, int Y) {
+    return QPoint(10 * X - 5, 10 * Y - 5);
+}
+
+// What the picture shows in cell (X, Y): the colour of its dot's middle.
+TPixel DotOf(const TImage* Picture, int X, int Y) {
+    const TGridPoint P = CellCentre(X, Y);
+    return Picture->Pixels().At(P.X, P.Y);
+}
+
+// A grid line pixel left of cell (X, Y): black, or the highlight's colour.
+TPixel LineLeftOf(const TImage* Picture, int X, int Y) {
+    return Picture->Pixels().At(10 * X - 10, 10 * Y - 5);
+}
+
+TReplayWindow* OpenReplay(TForm1* Form) {
+    return FindReplayWindow(*Form);
+}
+
+struct TMarked {
+    int X, Y;
+    std::uint8_t Mark;
+};
+
+} // namespace
+
+class TReplayTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init() { F.emplace(); }
+    void cleanup() { F.reset(); }
+
+    void opensWithF9();
+    void opensFromThePictureMenu();
+    void rightButtonStillPaintsNothing();
+    void findButtonTellsHow();
+    void refusesWithoutBothPoints_data();
+    void refusesWithoutBothPoints();
+    void workedExampleStepByStep();
+    void stepBackShowsTheSamePicture();
+    void playsToTheEnd();
+    void speedRunsFromOneStepASecondToTwoSeconds();
+    void endWithoutAPath();
+    void worksOnACopy();
+
+private:
+    void PlaceWorkedExample() {
+        F->PaintCells(F->Form->StartButton, {{10, 10}});
+        F->PaintCells(F->Form->FinishButton, {{13, 12}});
+    }
+    TReplayWindow* PressF9() {
+        // Back in the main window first, as the user is after editing there.
+        F->Form->activateWindow();
+        if (!QTest::qWaitForWindowActive(F->Form.get()))
+            qWarning("the main window did not become active");
+        QTest::keyClick(F->Form.get(), Qt::Key_F9);
+        return OpenReplay(F->Form.get());
+    }
+    std::optional<TWindowFixture> F;
+};
+
+void TReplayTest::opensWithF9() {
+    PlaceWorkedExample();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    QVERIFY(R->isVisible());
+    QVERIFY(R->isWindow());
+    QVERIFY(!R->isModal());
+    QCOMPARE(R->windowTitle(), QStringLiteral("Пошаговый поиск"));
+    QCOMPARE(R->Step(), 0);
+    QCOMPARE(R->StepCount(), 5); // four expansions and the end
+    QCOMPARE(R->StepLabel->text(), QStringLiteral("Шаг 0 из 5"));
+
+    // The main window goes on taking input while it is open.
+    F->PaintCells(F->Form->WallButton, {{30, 30}});
+    QCOMPARE(Map[30][30].Terrain, trWall);
+    // F9 again brings up the same window with a fresh copy.
+    R->GoTo(3);
+    QCOMPARE(PressF9(), R);
+    QCOMPARE(R->Step(), 0);
+    int Windows = 0;
+    for (QObject* C : F->Form->children())
+        Windows += dynamic_cast<TReplayWindow*>(C) != nullptr;
+    QCOMPARE(Windows, 1);
+    // And F9 in the replay window itself.
+    R->GoTo(2);
+    F->PaintCells(F->Form->WallButton, {{11, 10}});
+    QTest::keyClick(R, Qt::Key_F9);
+    QCOMPARE(R->Step(), 0);
+    QCOMPARE(R->StepCount(), 4); // round the wall: (10, 10), (11, 11), (12, 11), the end
+    QVERIFY(R->isVisible());
+}
+
+void TReplayTest::opensFromThePictureMenu() {
+    PlaceWorkedExample();
+    F->Press(Middle(20, 20), Qt::RightButton);
+    QVERIFY(!QApplication::activePopupWidget()); // the menu comes with the release
+    F->Release(Middle(20, 20), Qt::RightButton);
+    auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(Menu);
+    QCOMPARE(Menu->actions().size(), 1);
+    QCOMPARE(Menu->actions()[0]->text(), QStringLiteral("Пошаговый поиск…"));
+    Menu->actions()[0]->trigger();
+    Menu->close();
+    TReplayWindow* R = OpenReplay(F->Form.get());
+    QVERIFY(R && R->isVisible());
+    QCOMPARE(R->StepCount(), 5);
+}
+
+void TReplayTest::rightButtonStillPaintsNothing() {
+    F->Click(F->Form->WallButton);
+    const QImage Before = F->Picture();
+    F->Press(Middle(5, 5), Qt::RightButton);
+    F->Move(Middle(6, 5));
+    F->Release(Middle(6, 5), Qt::RightButton);
+    if (QWidget* Menu = QApplication::activePopupWidget())
+        Menu->close();
+    QCOMPARE(Map[5][5].Terrain, trFree);
+    QCOMPARE(Map[6][5].Terrain, trFree);
+    QCOMPARE(F->Picture(), Before);
+
+    // With the left button in it, it is no right click: no menu, and the left
+    // button paints as ever.
+    F->Press(Middle(7, 5), Qt::RightButton);
+    F->Press(Middle(7, 5), Qt::LeftButton);
+    F->Release(Middle(7, 5), Qt::LeftButton);
+    F->Release(Middle(7, 5), Qt::RightButton);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(Map[7][5].Terrain, trWall);
+}
+
+void TReplayTest::findButtonTellsHow() {
+    const QString Tip = F->Form->FindButton->toolTip();
+    QVERIFY(Tip.contains(QStringLiteral("F9")));
+    QVERIFY(Tip.contains(QStringLiteral("Пошаговый поиск…")));
+    QVERIFY(Tip.contains(QStringLiteral("правая кнопка")));
+}
+
+void TReplayTest::refusesWithoutBothPoints_data() {
+    QTest::addColumn<bool>("start");
+    QTest::addColumn<bool>("finish");
+    QTest::newRow("neither") << false << false;
+    QTest::newRow("start only") << true << false;
+    QTest::newRow("finish only") << false << true;
+}
+
+void TReplayTest::refusesWithoutBothPoints() {
+    QFETCH(bool, start);
+    QFETCH(bool, finish);
+    if (start)
+        F->PaintCells(F->Form->StartButton, {{10, 10}});
+    if (finish)
+        F->PaintCells(F->Form->FinishButton, {{13, 12}});
+    QVERIFY(!PressF9());
+    QCOMPARE(F->Errors,
+             QStringList{QStringLiteral("Для пошагового поиска поставьте старт и финиш.")});
+}
+
+void TReplayTest::workedExampleStepByStep() {
+    PlaceWorkedExample();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    const TPixel Open = PixelOf(MarkColors[mkOpen]);
+    const TPixel Free = PixelOf(TerrainColors[trFree]), Finish = PixelOf(MarkColors[mkFinish]);
+    QCOMPARE(LineLeftOf(R->Picture, 10, 10), PixelOf(clBlack)); // nothing expanded yet
+    TPixel Highlight = 0;
+
+    QCOMPARE(DotOf(R->Picture, 10, 10), Open);
+    QCOMPARE(DotOf(R->Picture, 13, 12), Finish);
+    QCOMPARE(DotOf(R->Picture, 11, 10), Free);
+    QCOMPARE(R->CellLabel->text(),
+             QStringLiteral("Поиск начинается с клетки (10, 10)\nВ списке: 1"));
+
+    struct TExpected {
+        QString Text;
+        int X, Y; // highlighted
+        std::vector<TMarked> Marks;
+    };
+    const TExpected Steps[] = {
+        {"Раскрыта клетка (10, 10) (место 1)\nG 0.000  H 3.000  F 3.000\nВ списке: 8",
+         10,
+         10,
+         {{10, 10, mkClosed}, {9, 9, mkOpen}, {11, 11, mkOpen}, {12, 10, mkNone}}},
+        {"Раскрыта клетка (11, 10) (место 3)\nG 1.000  H 2.002  F 3.002\n"
+         "(9, 9) переходит с места 8 на 3\nВ списке: 10",
+         11,
+         10,
+         {{11, 10, mkClosed}, {12, 9, mkOpen}, {12, 11, mkOpen}, {12, 12, mkNone}}},
+        {"Раскрыта клетка (11, 11) (место 4)\nG 1.420  H 2.001  F 3.421\n"
+         "(12, 11) переходит с места 10 на 4\nВ списке: 12",
+         11,
+         11,
+         {{11, 11, mkClosed}, {12, 11, mkOpen}, {10, 12, mkOpen}, {13, 11, mkNone}}},
+        {"Раскрыта клетка (12, 11) (место 4)\nG 2.420  H 1.001  F 3.421\n"
+         "(10, 12) переходит с места 12 на 4\nВ списке: 13",
+         12,
+         11,
+         {{12, 11, mkClosed}, {13, 10, mkOpen}, {13, 11, mkOpen}, {10, 10, mkStart}}},
+    };
+    int Step = 0;
+    for (const TExpected& E : Steps) {
+        F->Click(R->ForwardButton);
+        ++Step;
+        const QByteArray Where = QByteArray("step ") + QByteArray::number(Step);
+        QVERIFY2(R->Step() == Step, Where);
+        QCOMPARE(R->StepLabel->text(), QStringLiteral("Шаг %1 из 5").arg(Step));
+        QCOMPARE(R->CellLabel->text(), E.Text);
+        if (Step == 1)
+            Highlight = LineLeftOf(R->Picture, E.X, E.Y);
+        QVERIFY2(LineLeftOf(R->Picture, E.X, E.Y) == Highlight, Where);
+        QVERIFY2(LineLeftOf(R->Picture, 30, 30) == PixelOf(clBlack), Where);
+        for (const TMarked& M : E.Marks)
+            QVERIFY2(DotOf(R->Picture, M.X, M.Y) ==
+                         (M.Mark == mkNone ? Free : PixelOf(MarkColors[M.Mark])),
+                     Where + " cell " + QByteArray::number(M.X) + "," + QByteArray::number(M.Y));
+        QCOMPARE(DotOf(R->Picture, 13, 12), Finish);
+    }
+    QVERIFY(Highlight != PixelOf(clBlack));
+    QCOMPARE(DotOf(R->Picture, 10, 10), PixelOf(MarkColors[mkStart])); // the search is over
+
+    F->Click(R->ForwardButton);
+    QCOMPARE(R->Step(), 5);
+    QCOMPARE(R->CellLabel->text(), QStringLiteral("Финиш (13, 12) достигнут из (12, 11)\n"
+                                                  "Длина найденного пути: 3\nВ списке: 13"));
+    QVERIFY(!R->ForwardButton->isEnabled());
+    QVERIFY(!R->ToEndButton->isEnabled());
+    F->Click(R->ForwardButton); // nothing further
+    QCOMPARE(R->Step(), 5);
+
+    F->Click(R->ToStartButton);
+    QCOMPARE(R->Step(), 0);
+    QVERIFY(!R->BackButton->isEnabled());
+    QCOMPARE(DotOf(R->Picture, 11, 10), Free);
+}
+
+void TReplayTest::stepBackShowsTheSamePicture() {
+    PlaceWorkedExample();
+    F->PaintCells(F->Form->SpeedButton3, {{11, 9}, {12, 9}});
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    std::vector<TPixelBuffer> Forward;
+    std::vector<QString> Texts;
+    for (int S = 0; S <= R->StepCount(); ++S) {
+        R->GoTo(S);
+        Forward.push_back(R->Picture->Pixels());
+        Texts.push_back(R->CellLabel->text());
+    }
+    for (int S = R->StepCount(); S-- > 0;) {
+        F->Click(R->BackButton);
+        QCOMPARE(R->Step(), S);
+        QVERIFY2(R->Picture->Pixels() == Forward[S], qPrintable(QString::number(S)));
+        QCOMPARE(R->CellLabel->text(), Texts[S]);
+    }
+}
+
+void TReplayTest::playsToTheEnd() {
+    // A wall with a gap: a search of a good many steps.
+    F->Click(F->Form->WallButton);
+    for (int Y = 5; Y <= 50; ++Y)
+        F->ClickCell(28, Y);
+    F->PaintCells(F->Form->StartButton, {{10, 30}});
+    F->PaintCells(F->Form->FinishButton, {{45, 30}});
+    const QString Log = F->Log();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    QVERIFY(R->StepCount() > 100);
+    R->SpeedSlider->setValue(R->SpeedSlider->maximum());
+    F->Click(R->PlayButton);
+    QVERIFY(R->Playing());
+    QCOMPARE(R->PlayButton->text(), QStringLiteral("Pause"));
+    QTRY_COMPARE_WITH_TIMEOUT(R->Step(), R->StepCount(), 10000);
+    QVERIFY(!R->Playing());
+    QCOMPARE(R->PlayButton->text(), QStringLiteral("Play"));
+
+    // The replay touched neither the main map nor its log; Find there now
+    // shows what the replay ended with.
+    QVERIFY(PictureShowsMap(F->Picture()));
+    QCOMPARE(F->Log(), Log);
+    QCOMPARE(Map[30][30].Mark, mkNone);
+    F->Click(F->Form->FindButton);
+    QVERIFY(R->Picture->Pixels() == F->Form->Image1->Pixels());
+
+    // Play again from the end starts over; Pause stops where it is.
+    R->SpeedSlider->setValue(0);
+    F->Click(R->PlayButton);
+    QCOMPARE(R->Step(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(R->Step(), 1, 3000);
+    F->Click(R->PlayButton);
+    QVERIFY(!R->Playing());
+    QTest::qWait(1200);
+    QCOMPARE(R->Step(), 1);
+}
+
+void TReplayTest::speedRunsFromOneStepASecondToTwoSeconds() {
+    F->PaintCells(F->Form->StartButton, {{1, 1}});
+    F->PaintCells(F->Form->FinishButton, {{56, 56}});
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    R->SpeedSlider->setValue(R->SpeedSlider->minimum());
+    QCOMPARE(R->StepsPerSecond(), 1.0);
+    R->SpeedSlider->setValue(R->SpeedSlider->maximum());
+    QCOMPARE(R->StepsPerSecond(), R->StepCount() / 2.0);
+    double Last = 0;
+    for (int V = R->SpeedSlider->minimum(); V <= R->SpeedSlider->maximum(); ++V) {
+        R->SpeedSlider->setValue(V);
+        QVERIFY(R->StepsPerSecond() > Last);
+        Last = R->StepsPerSecond();
+    }
+}
+
+void TReplayTest::endWithoutAPath() {
+    F->Click(F->Form->WallButton);
+    for (const QPoint& C :
+         QList<QPoint>{{9, 9}, {10, 9}, {11, 9}, {9, 10}, {11, 10}, {9, 11}, {10, 11}, {11, 11}})
+        F->ClickCell(C.x(), C.y());
+    F->PaintCells(F->Form->StartButton, {{10, 10}});
+    F->PaintCells(F->Form->FinishButton, {{40, 40}});
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    QCOMPARE(R->StepCount(), 2); // the start alone, then the end
+    F->Click(R->ToEndButton);
+    QCOMPARE(R->CellLabel->text(), QStringLiteral("Пути не существует!\nВ списке: 0"));
+    F->Click(F->Form->FindButton);
+    QVERIFY(R->Picture->Pixels() == F->Form->Image1->Pixels());
+}
+
+void TReplayTest::worksOnACopy() {
+    PlaceWorkedExample();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    R->GoTo(R->StepCount());
+    const TPixelBuffer End = R->Picture->Pixels();
+    // The main map changes under it: the replay still shows its own search.
+    F->PaintCells(F->Form->WallButton, {{11, 10}, {11, 11}});
+    R->GoTo(0);
+    R->GoTo(R->StepCount());
+    QVERIFY(R->Picture->Pixels() == End);
+    QCOMPARE(Map[11][10].Mark, mkNone);
+    QVERIFY(F->Log().isEmpty());
+    // Closing it leaves the main window as it was.
+    const QImage Main = F->Picture();
+    R->close();
+    QTRY_VERIFY(!OpenReplay(F->Form.get()));
+    QCOMPARE(F->Picture(), Main);
+    QVERIFY(F->Form->isVisible());
+}
+
+QTEST_MAIN(TReplayTest)
+#include "tst_replay.moc"
