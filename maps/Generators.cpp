@@ -11,11 +11,9 @@
 const std::array<TMapKindInfo, 6> MapKinds{{
     {TMapKind::Empty, "empty", "free ground everywhere", std::nullopt},
     {TMapKind::Random, "random", "walls scattered at the density (default 0.3)", 0.3},
-    {TMapKind::Weights, "weights",
-     "weight classes 1..5 scattered at the density (default 0.5), no walls", 0.5},
-    {TMapKind::Maze, "maze",
-     "corridors carved depth first; the density is the share of inner walls knocked out "
-     "(default 0)",
+    {TMapKind::Weights, "weights", "weights 1..5 scattered at the density (default 0.5), no walls",
+     0.5},
+    {TMapKind::Maze, "maze", "depth-first corridors; the density knocks out walls (default 0)",
      0.0},
     {TMapKind::Rooms, "rooms", "rooms divided by walls with doors", std::nullopt},
     {TMapKind::Checkerboard, "checkerboard",

@@ -1,0 +1,38 @@
+// Reading the runner's input files.
+#pragma once
+
+#include "PathFinder.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// Loads a map file and places the points given over the file's own. Throws
+// ECommandError naming the file, also when the map has no start or finish
+// cell and none was given.
+void LoadPlacedMap(const std::string& Path, std::optional<TGridPoint> WantStart,
+                   std::optional<TGridPoint> WantFinish, TMap& Map, TGridPoint& Start,
+                   TGridPoint& Finish);
+
+// The same check of the two points, as a message; empty when both are placed.
+std::string MissingPoints(TGridPoint Start, TGridPoint Finish);
+
+// A whole text file, opened without blocking and refused unless it is a regular
+// file of at most Limit bytes. Throws EInOutError.
+std::string ReadTextFile(const std::string& Path, std::size_t Limit);
+
+// Saves through the storage's writer; throws ECommandError naming the file.
+void SaveMap(const std::string& Path, TMap& Map);
+
+struct TBenchmarkMap;
+
+// The largest side of a benchmark map the runner reads, and its largest file.
+constexpr int MaxBenchmarkSide = 65536;
+constexpr std::size_t MaxBenchmarkFileBytes = std::size_t(1) << 28;
+
+// A benchmark map file; throws ECommandError naming the file (and the line and
+// column of a malformed one).
+TBenchmarkMap ReadBenchmarkMap(const std::string& Path);
+
+// --at X,Y: a cell of a benchmark map, each 1..65536.
+TGridPoint ParseCorner(const std::string& Option, const std::string& Text);

@@ -1,0 +1,70 @@
+// render MAP OUT.png: the picture the window shows for a map.
+#include "Arguments.h"
+#include "Command.h"
+#include "FileError.h"
+#include "MapFile.h"
+#include "MapInput.h"
+#include "Output.h"
+#include "Render.h"
+#include "SearchReport.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct TRenderOptions {
+    std::string Map, Picture;
+    std::optional<std::string> Start, Finish;
+    bool Find = false;
+};
+
+int RunRenderCommand(const TRenderOptions& O) {
+    if (O.Map.empty() || O.Picture.empty())
+        throw EUsageError{"render wants MAP and OUT.png"};
+    const std::optional<TGridPoint> WantStart = ParseCell("--start", O.Start);
+    const std::optional<TGridPoint> WantFinish = ParseCell("--finish", O.Finish);
+    // The points only steer a search; without one they would silently do nothing.
+    if ((WantStart || WantFinish) && !O.Find)
+        throw EUsageError{std::string(WantStart ? "--start" : "--finish") +
+                          " places a point for the search: add --find"};
+    auto Owner = std::make_unique<TMap>();
+    TMap& Map = *Owner;
+    TGridPoint Start = NoPoint, Finish = NoPoint;
+    InitMap(Map, Start, Finish);
+    if (O.Find) {
+        LoadPlacedMap(O.Map, WantStart, WantFinish, Map, Start, Finish);
+        RunFind(Map, Start, Finish);
+    } else {
+        try {
+            LoadMapFile(O.Map, Map, Start, Finish);
+        } catch (const EInOutError& E) {
+            throw ECommandError{FileMessage(O.Map, E.what())};
+        }
+    }
+    try {
+        WritePicturePng(Map, O.Picture);
+    } catch (const EInOutError& E) {
+        throw ECommandError{FileMessage(O.Picture, E.what())};
+    }
+    return ExitFound;
+}
+
+} // namespace
+
+TCommand AddRenderCommand(CLI::App& Root) {
+    auto O = std::make_shared<TRenderOptions>();
+    CLI::App* Sub = Root.add_subcommand(
+        "render", "Write the 561 x 561 picture the window shows for MAP as a PNG file, drawn by "
+                  "the same code as the window; with --find after a search.");
+    Sub->add_option("MAP", O->Map, "the map file")->type_name("");
+    Sub->add_option("OUT.png", O->Picture, "the picture to write")->type_name("");
+    Sub->add_flag("--find", O->Find, "search first and show the opened, closed and path cells");
+    Sub->add_option("--start", O->Start, "with --find: search from this cell")->type_name("X,Y");
+    Sub->add_option("--finish", O->Finish, "with --find: search to this cell")->type_name("X,Y");
+    Sub->footer("Exit status: 0 the picture was written, 2 bad usage, a map that cannot be read "
+                "or a picture that cannot be written.");
+    return {Sub, "render wants MAP and OUT.png", [O](TOutput&) { return RunRenderCommand(*O); }};
+}
