@@ -9,9 +9,11 @@ set -euo pipefail
 
 what=${1:-run}
 # Liberation Sans stands in for the window's "MS Sans Serif"; Qt's catalogs
-# translate its dialogs; rsvg-convert renders the icon's sizes.
+# translate its dialogs; rsvg-convert renders the icon's sizes; the runner parses its
+# command line with CLI11 and writes JSON with nlohmann-json (both header-only).
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev libpng-dev
-          libgif-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n librsvg2-bin)
+          libgif-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n librsvg2-bin
+          libcli11-dev nlohmann-json3-dev)
 if [ "$what" = package ] || [ "$what" = test ] || [ "$what" = bench ]; then
   # dpkg-shlibdeps (dpkg-dev) and file find the libraries the programs link.
   packages+=(dpkg-dev file)

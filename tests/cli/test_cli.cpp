@@ -1,5 +1,5 @@
+#include "CliRun.h"
 #include "MapFile.h"
-#include "RunProgram.h"
 #include "TempDir.h"
 #include "TestGrid.h"
 
@@ -11,18 +11,6 @@
 #include <tuple>
 
 namespace {
-
-TProgramRun Cli(const std::vector<std::string>& Arguments) {
-    return RunProgram(CLI_PROGRAM, Arguments);
-}
-
-std::vector<std::string> Lines(const std::string& Text) {
-    std::vector<std::string> Out;
-    std::istringstream In(Text);
-    for (std::string L; std::getline(In, L);)
-        Out.push_back(L);
-    return Out;
-}
 
 class CliOnMaps : public ::testing::Test {
 protected:

@@ -1,0 +1,52 @@
+#include "CliRun.h"
+
+#include "TempDir.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+std::vector<std::string> Lines(const std::string& Text) {
+    std::vector<std::string> Out;
+    std::istringstream In(Text);
+    for (std::string L; std::getline(In, L);)
+        Out.push_back(L);
+    return Out;
+}
+
+TSinkRun CliToFd(const std::vector<std::string>& Arguments, int StdoutFd, bool IgnoreSigpipe) {
+    TTempDir Dir;
+    const std::string ErrPath = Dir.File("stderr");
+    const int ErrFd = ::open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, StdoutFd, 1);
+    posix_spawn_file_actions_adddup2(&Actions, ErrFd, 2);
+    std::vector<char*> Argv{const_cast<char*>(CLI_PROGRAM)};
+    for (const std::string& A : Arguments)
+        Argv.push_back(const_cast<char*>(A.c_str()));
+    Argv.push_back(nullptr);
+    // An ignored signal stays ignored across exec: the way a shell or a service
+    // manager may start the program.
+    void (*Old)(int) = std::signal(SIGPIPE, IgnoreSigpipe ? SIG_IGN : SIG_DFL);
+    TSinkRun Run;
+    pid_t Pid = 0;
+    if (posix_spawn(&Pid, CLI_PROGRAM, &Actions, nullptr, Argv.data(), environ) == 0) {
+        int Wait = 0;
+        waitpid(Pid, &Wait, 0);
+        if (WIFEXITED(Wait))
+            Run.Status = WEXITSTATUS(Wait);
+        if (WIFSIGNALED(Wait))
+            Run.Signal = WTERMSIG(Wait);
+    }
+    std::signal(SIGPIPE, Old);
+    posix_spawn_file_actions_destroy(&Actions);
+    ::close(ErrFd);
+    Run.Err = ReadBytes(ErrPath);
+    return Run;
+}

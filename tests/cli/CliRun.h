@@ -1,0 +1,23 @@
+// Running the real astar-grid-cli from the tests.
+#pragma once
+
+#include "RunProgram.h"
+
+#include <string>
+#include <vector>
+
+inline TProgramRun Cli(const std::vector<std::string>& Arguments) {
+    return RunProgram(CLI_PROGRAM, Arguments);
+}
+
+std::vector<std::string> Lines(const std::string& Text);
+
+// A run whose standard output is the descriptor given (a device, a pipe); the
+// signal that ended it, if one did.
+struct TSinkRun {
+    int Status = -1;
+    int Signal = 0;
+    std::string Err;
+};
+
+TSinkRun CliToFd(const std::vector<std::string>& Arguments, int StdoutFd, bool IgnoreSigpipe);

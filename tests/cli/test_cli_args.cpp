@@ -1,0 +1,220 @@
+// The command line and standard output: strict points, every write checked, the
+// help of each subcommand, files named once.
+#include "CliRun.h"
+#include "MapFile.h"
+#include "TempDir.h"
+#include "TestGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+class CliArgs : public testing::Test {
+protected:
+    TTempDir Dir;
+    std::string Example() {
+        TTestGrid T;
+        T.PlaceStart(10, 10);
+        T.PlaceFinish(13, 12);
+        SaveMapFile(Dir.File("example.map"), T.Map);
+        return Dir.File("example.map");
+    }
+};
+
+struct TPointCase {
+    const char* Text;
+    bool Accepted;
+};
+
+class StrictPoints : public CliArgs, public testing::WithParamInterface<TPointCase> {};
+
+// Exactly X,Y in decimal digits, each 1..56; anything else is bad usage that
+// says what is accepted, for every option that takes a cell.
+TEST_P(StrictPoints, AreTakenWholeOrRefused) {
+    const std::string Map = Example();
+    for (const char* Option : {"--start", "--finish"}) {
+        const TProgramRun R = Cli({"find", Map, Option, GetParam().Text});
+        if (GetParam().Accepted) {
+            EXPECT_LE(R.Status, 1) << Option << " " << R.Err;
+            EXPECT_EQ(R.Err, "");
+        } else {
+            EXPECT_EQ(R.Status, 2) << Option;
+            EXPECT_EQ(R.Out, "");
+            EXPECT_NE(R.Err.find(std::string(Option) + " wants X,Y"), std::string::npos) << R.Err;
+            EXPECT_NE(R.Err.find("1..56"), std::string::npos) << R.Err;
+        }
+    }
+    const TProgramRun Gen = Cli({"gen", "empty", Dir.File("g.map"), "--start", GetParam().Text});
+    EXPECT_EQ(Gen.Status, GetParam().Accepted ? 0 : 2) << Gen.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrictPoints,
+    testing::Values(TPointCase{"1,1", true}, TPointCase{"56,56", true}, TPointCase{"07,9", true},
+                    TPointCase{"0,5", false}, TPointCase{"5,0", false}, TPointCase{"57,1", false},
+                    TPointCase{"1,57", false},
+                    // Wrapped around to (1, 2) by a 32-bit read.
+                    TPointCase{"4294967297,4294967298", false},
+                    TPointCase{"99999999999999999999999,1", false}, TPointCase{"-1,5", false},
+                    TPointCase{"+1,5", false}, TPointCase{" 1,5", false}, TPointCase{"1, 5", false},
+                    TPointCase{"1,5 ", false}, TPointCase{"5,5x", false}, TPointCase{"1,5,", false},
+                    TPointCase{"1,2,3", false}, TPointCase{"1.0,5", false},
+                    TPointCase{"0x1,5", false}, TPointCase{"15", false}, TPointCase{",5", false},
+                    TPointCase{"5,", false}, TPointCase{"", false}),
+    [](const testing::TestParamInfo<TPointCase>& Info) {
+        return "Case" + std::to_string(Info.index);
+    });
+
+// Output that cannot be written: a full device reports the system's message and
+// exits 2; a reader that went away ends the program quietly, killed by SIGPIPE
+// as Unix tools are, or with exit 2 where SIGPIPE is ignored.
+struct TOutputCase {
+    const char* Name;
+    std::vector<std::string> Arguments; // "@" is the example map
+};
+
+void PrintTo(const TOutputCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
+class FailingOutput : public CliArgs, public testing::WithParamInterface<TOutputCase> {
+protected:
+    std::vector<std::string> Arguments() {
+        const std::string Map = Example();
+        std::vector<std::string> A;
+        for (const std::string& S : GetParam().Arguments)
+            A.push_back(S == "@" ? Map : S);
+        return A;
+    }
+};
+
+TEST_P(FailingOutput, FullDeviceGivesTheSystemsMessageAndStatusTwo) {
+    const std::vector<std::string> A = Arguments();
+    const int Full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(Full, 0);
+    const TSinkRun R = CliToFd(A, Full, false);
+    ::close(Full);
+    EXPECT_EQ(R.Status, 2);
+    EXPECT_EQ(R.Err, "astar-grid-cli: standard output: No space left on device\n");
+}
+
+TEST_P(FailingOutput, ClosedPipeEndsQuietlyAndNotWithSuccess) {
+    const std::vector<std::string> A = Arguments();
+    for (const bool Ignored : {false, true}) {
+        int Pipe[2];
+        ASSERT_EQ(::pipe2(Pipe, O_CLOEXEC), 0);
+        ::close(Pipe[0]);
+        const TSinkRun R = CliToFd(A, Pipe[1], Ignored);
+        ::close(Pipe[1]);
+        if (Ignored)
+            EXPECT_EQ(R.Status, 2);
+        else
+            EXPECT_EQ(R.Signal, SIGPIPE);
+        EXPECT_EQ(R.Err, "") << (Ignored ? "SIGPIPE ignored" : "SIGPIPE default");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FailingOutput,
+    testing::Values(TOutputCase{"Find", {"find", "@"}},
+                    // Past the first 4 KiB and the 64 KiB the runner gathers.
+                    TOutputCase{"FindGridCells", {"find", "@", "--grid", "--cells", "--stats"}},
+                    TOutputCase{"FindJson", {"find", "@", "--json", "--cells"}},
+                    TOutputCase{"Batch", {"batch", "@", "@", "@", "--jobs", "2"}},
+                    TOutputCase{"Help", {"--help"}}, TOutputCase{"FindHelp", {"find", "--help"}},
+                    TOutputCase{"Version", {"--version"}}),
+    [](const testing::TestParamInfo<TOutputCase>& Info) { return std::string(Info.param.Name); });
+
+TEST(CliHelp, EverySubcommandHasItsOwnHelp) {
+    const struct {
+        const char* Command;
+        std::vector<const char*> Mentions;
+    } Cases[] = {
+        {"find", {"--grid", "--cells", "--stats", "--json", "Exit status"}},
+        {"render", {"OUT.png", "--find", "--start"}},
+        {"gen", {"--seed", "--density", "maze", "rooms", "checkerboard"}},
+        {"import", {"--at", "S (swamp) weight class 5"}},
+        {"batch", {"--jobs", "--format", "--scen", "cheapest"}},
+    };
+    for (const auto& C : Cases) {
+        const TProgramRun R = Cli({C.Command, "--help"});
+        EXPECT_EQ(R.Status, 0) << C.Command;
+        EXPECT_EQ(R.Err, "");
+        EXPECT_NE(R.Out.find(std::string("Usage: astar-grid-cli ") + C.Command), std::string::npos)
+            << R.Out;
+        for (const char* M : C.Mentions)
+            EXPECT_NE(R.Out.find(M), std::string::npos) << C.Command << " help lacks " << M;
+        for (const std::string& L : Lines(R.Out))
+            EXPECT_LE(L.size(), 80u) << C.Command << ": " << L;
+    }
+}
+
+TEST_F(CliArgs, RenderRefusesPointsWithoutASearch) {
+    const std::string Map = Example();
+    for (const char* Option : {"--start", "--finish"}) {
+        const TProgramRun R = Cli({"render", Map, Dir.File("out.png"), Option, "3,3"});
+        EXPECT_EQ(R.Status, 2);
+        EXPECT_NE(R.Err.find("add --find"), std::string::npos) << R.Err;
+        EXPECT_FALSE(std::filesystem::exists(Dir.File("out.png")));
+    }
+    const TProgramRun R = Cli({"render", Map, Dir.File("out.png"), "--find", "--start", "3,3"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_TRUE(std::filesystem::exists(Dir.File("out.png")));
+}
+
+std::size_t Occurrences(const std::string& Text, const std::string& Part) {
+    std::size_t N = 0;
+    for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
+        ++N;
+    return N;
+}
+
+// A path far longer than any fixed buffer, in every message that names a file.
+TEST_F(CliArgs, MessagesNameALongFileOnceAndWhole) {
+    std::string Folder = Dir.File(std::string(200, 'd'));
+    std::filesystem::create_directory(Folder);
+    Folder += "/" + std::string(200, 'e');
+    std::filesystem::create_directory(Folder);
+    const std::string Missing = Folder + "/gone.map";
+    const std::string Bad = Folder + "/bad.map";
+    std::string Bytes(MapFileSize, '\x06');
+    Bytes[233] = 9; // cell (3, 5): no mark 9
+    WriteBytes(Bad, Bytes);
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string File, Says;
+    } Cases[] = {
+        {{"find", Missing}, Missing, "File not found"},
+        {{"batch", "--scen", Missing}, Missing, "File not found"},
+        {{"import", Missing, Dir.File("o.map")}, Missing, "File not found"},
+        {{"find", Bad}, Bad, "offset 233"},
+        {{"render", Bad, Dir.File("o.png")}, Bad, "9"},
+        {{"gen", "empty", Folder + "/no/such.map"}, Folder + "/no/such.map", "Invalid filename"},
+    };
+    for (const auto& C : Cases) {
+        const TProgramRun R = Cli(C.Arguments);
+        EXPECT_EQ(R.Status, 2) << R.Err;
+        EXPECT_EQ(Occurrences(R.Err, C.File), 1u) << R.Err;
+        EXPECT_NE(R.Err.find(C.Says), std::string::npos) << R.Err;
+        EXPECT_EQ(R.Err.rfind("astar-grid-cli: ", 0), 0u) << R.Err;
+    }
+}
+
+TEST(CliCommands, UnknownCommandAndNoCommandAreBadUsage) {
+    for (const std::vector<std::string>& A :
+         {std::vector<std::string>{}, std::vector<std::string>{"fnd", "x.map"}}) {
+        const TProgramRun R = Cli(A);
+        EXPECT_EQ(R.Status, 2);
+        EXPECT_EQ(R.Out, "");
+        EXPECT_NE(R.Err.find(A.empty() ? "no command given" : "unknown command fnd"),
+                  std::string::npos)
+            << R.Err;
+        EXPECT_NE(R.Err.find("--help"), std::string::npos) << R.Err;
+    }
+}
+
+} // namespace
