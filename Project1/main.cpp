@@ -1,5 +1,6 @@
 // astar-grid: draw a map, place a start and a finish, and watch A* search it.
 
+#include "CloseOnSignals.h"
 #include "QtTranslations.h"
 #include "Unit1.h"
 
@@ -23,6 +24,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.astar_grid.AstarGrid")));
     LoadQtTranslations(Application);
     TForm1 Window;
+    // A logout, a closed terminal or Ctrl+C would otherwise end the program
+    // at once and lose the log with whatever was typed into it.
+    TCloseOnSignals Signals(Window);
     ShowCentred(Window);
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "CellHint.h"
+#include "CloseQuestion.h"
 #include "ErrorReport.h"
 #include "FileDialog.h"
 #include "FileError.h"
@@ -79,13 +80,17 @@ std::string FilePath(const QString& Name) {
     return QFile::encodeName(Name).toStdString();
 }
 
+// Exactly the characters the log holds. toPlainText() would give a no-break
+// space as a plain one; the raw text keeps it, and holds U+2029 between
+// paragraphs.
 QString LogText(const QPlainTextEdit& Memo) {
-    return Memo.toPlainText();
+    QString Text = Memo.document()->toRawText();
+    Text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return Text;
 }
 
-// Saves the log under Name. A file that cannot be created is reported with
-// its name, as the log's save always has; a refusal that already names the
-// file and says why (a device, a FIFO) is shown as it is.
+} // namespace
+
 void SaveLog(const QPlainTextEdit& Memo, const QString& Name) {
     const QString Text = LogText(Memo);
     try {
@@ -98,6 +103,8 @@ void SaveLog(const QPlainTextEdit& Memo, const QString& Name) {
         throw EInOutError(E.ErrorCode, ("Cannot create file " + Name).toStdString(), E.Stage);
     }
 }
+
+namespace {
 
 // Tab in the log types nothing: the key is for moving the focus, and with the
 // log the only control that takes it, the focus stays where it is. Left alone,
@@ -332,9 +339,12 @@ void TForm1::closeEvent(QCloseEvent* Event) {
     try {
         FormClose(this, Action);
     } catch (const std::exception& E) {
-        // The log could not be kept: the window stays open so nothing is lost.
-        ShowErrorReport(QString::fromUtf8(E.what()));
-        Event->ignore();
+        // The log could not be kept: the window stays open so nothing is lost,
+        // unless the user would rather lose it than keep the program running.
+        if (AskCloseWithoutSaving(QString::fromUtf8(E.what())))
+            Event->accept();
+        else
+            Event->ignore();
         return;
     }
     if (Action == TCloseAction::caNone)

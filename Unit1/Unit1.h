@@ -112,5 +112,11 @@ void AppendLogLine(QPlainTextEdit& Memo, const QString& Line);
 // would leave it.
 void AppendLogLines(QPlainTextEdit& Memo, const QStringList& Lines);
 
+// Saves the log's text, exactly as it holds it, as the statistics file Name, as
+// Save stats and the close do. A file that cannot be created is reported with
+// its name; a refusal that already names the file and says why (a device, a
+// FIFO) is passed on as it is. Throws EInOutError.
+void SaveLog(const QPlainTextEdit& Memo, const QString& Name);
+
 // Moves Window to the middle of its screen and shows it.
 void ShowCentred(QWidget& Window);

@@ -3,6 +3,7 @@
 // real mouse input on the map picture.
 #pragma once
 
+#include "CloseQuestion.h"
 #include "ErrorReport.h"
 #include "FileDialog.h"
 #include "MapView.h"
@@ -52,6 +53,14 @@ public:
             return true;
         });
         SetErrorReportHook([this](const QString& Text) { Errors << Text; });
+        // A failed close reports its error with the question whether to close
+        // all the same: the text goes with the other reports, the answer is
+        // CloseWithoutSaving.
+        SetCloseQuestionHook([this](const QString& Text) {
+            Errors << Text;
+            ++CloseQuestions;
+            return CloseWithoutSaving;
+        });
         Form = std::make_unique<TForm1>();
         Form->show();
         if (!QTest::qWaitForWindowExposed(Form.get()))
@@ -61,6 +70,7 @@ public:
         Form.reset();
         SetFileDialogAnswer({});
         SetErrorReportHook({});
+        SetCloseQuestionHook({});
     }
     TWindowFixture(const TWindowFixture&) = delete;
     TWindowFixture& operator=(const TWindowFixture&) = delete;
@@ -106,6 +116,8 @@ public:
     std::vector<TDialogAnswer> Answers;
     QList<TShownDialog> Shown;
     QStringList Errors;
+    int CloseQuestions = 0;
+    bool CloseWithoutSaving = false; // the answer to a failed close: stay
 };
 
 // The picture shows exactly what a full redraw of the grid would.

@@ -1,0 +1,260 @@
+// What the log's saves keep, and how the window closes: a close that cannot
+// save the log asks whether to close all the same, and the signals of a
+// logout, a closed terminal or Ctrl+C close the window as its close button
+// does, in the window and in the real program.
+
+#include "WindowFixture.h"
+
+#include "CloseOnSignals.h"
+#include "QtFiles.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+#include <optional>
+#include <sys/types.h>
+
+namespace {
+
+const QString ExitLine = QStringLiteral("Выход и автосохранение статистики");
+const QString StatsSavedLine = QStringLiteral("Статистика сохранена в файле :");
+
+// Types Text into the log as a keyboard would: one key event per character,
+// a line separator as Shift+Enter.
+void Type(QWidget* Log, const QString& Text) {
+    for (const QChar C : Text) {
+        if (C == QChar::LineSeparator) {
+            QTest::keyClick(Log, Qt::Key_Return, Qt::ShiftModifier);
+            continue;
+        }
+        QTest::sendKeyEvent(QTest::Press, Log, Qt::Key_unknown, QString(C), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, Log, Qt::Key_unknown, QString(C), Qt::NoModifier);
+    }
+}
+
+// Whether the process has a handler of its own for Signal, from the kernel's
+// own account of it.
+bool CatchesSignal(qint64 Pid, int Signal) {
+    QFile Status(QStringLiteral("/proc/%1/status").arg(Pid));
+    if (!Status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& Line : Status.readAll().split('\n'))
+        if (Line.startsWith("SigCgt:"))
+            return (Line.mid(7).trimmed().toULongLong(nullptr, 16) >> (Signal - 1)) & 1;
+    return false;
+}
+
+} // namespace
+
+class TCloseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init();
+    void cleanup();
+
+    void savesExactlyWhatTheLogHolds_data();
+    void savesExactlyWhatTheLogHolds();
+    void failedCloseAsks_data();
+    void failedCloseAsks();
+    void failedCloseQuestionBox_data();
+    void failedCloseQuestionBox();
+    void signalClosesTheWindow_data();
+    void signalClosesTheWindow();
+    void signalWhileTheLogCannotBeSaved();
+    void signalClosesTheProgram_data();
+    void signalClosesTheProgram();
+
+private:
+    std::optional<QTemporaryDir> Temp;
+    std::optional<TWindowFixture> F;
+    QString Folder; // the current folder, where the close writes Autosave.sts
+};
+
+void TCloseTest::init() {
+    Temp.emplace();
+    QVERIFY(Temp->isValid());
+    Folder = Temp->path();
+    QVERIFY(QDir::setCurrent(Folder));
+    F.emplace();
+}
+
+void TCloseTest::cleanup() {
+    F.reset();
+    QDir::setCurrent(QDir::tempPath());
+    Temp.reset();
+}
+
+void TCloseTest::savesExactlyWhatTheLogHolds_data() {
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<QByteArray>("Bytes");
+    QTest::newRow("no-break space") << QStringLiteral("a\u00A0b")
+                                    << QByteArray("a\xA0"
+                                                  "b");
+    QTest::newRow("soft hyphen, dash, quotes")
+        << QStringLiteral("x\u00AD\u2013\u00ABy\u00BB") << QByteArray("x\xAD\x96\xABy\xBB");
+    QTest::newRow("Cyrillic") << QStringLiteral("Путь Ёж")
+                              << QByteArray("\xCF\xF3\xF2\xFC \xA8\xE6");
+    QTest::newRow("a line broken with Shift+Enter")
+        << QStringLiteral("a\u2028b") << QByteArray("a\r\nb");
+    QTest::newRow("outside the code page") << QStringLiteral("日本") << QByteArray("??");
+}
+
+// Save stats and the close write the characters that were typed, not a
+// rewritten copy of them.
+void TCloseTest::savesExactlyWhatTheLogHolds() {
+    QFETCH(QString, Typed);
+    QFETCH(QByteArray, Bytes);
+    Type(F->Form->Memo1, Typed);
+    const QString Path = Folder + QStringLiteral("/log.sts");
+    F->Choose(Path);
+    F->Click(F->Form->SvStatButton);
+    QVERIFY(F->Errors.isEmpty());
+    const QByteArray Saved = Bytes + "\r\n" + Cp1251(StatsSavedLine + Path);
+    QCOMPARE(ReadBytes(Path), Saved);
+    QVERIFY(F->Form->close());
+    QCOMPARE(ReadBytes(Folder + QStringLiteral("/Autosave.sts")),
+             Saved + "\r\n" + Cp1251(ExitLine));
+}
+
+void TCloseTest::failedCloseAsks_data() {
+    QTest::addColumn<bool>("CloseWithoutSaving");
+    QTest::newRow("stay") << false;
+    QTest::newRow("close without saving") << true;
+}
+
+// The error of a failed close comes with the question; staying keeps the
+// window and the log, closing leaves the folder as it was.
+void TCloseTest::failedCloseAsks() {
+    QFETCH(bool, CloseWithoutSaving);
+    QVERIFY(QDir(Folder).mkdir(QStringLiteral("Autosave.sts")));
+    Type(F->Form->Memo1, QStringLiteral("note"));
+    F->CloseWithoutSaving = CloseWithoutSaving;
+    const bool Closed = F->Form->close();
+    QCOMPARE(F->CloseQuestions, 1);
+    QCOMPARE(F->Errors, QStringList{QStringLiteral("Cannot create file Autosave.sts")});
+    QCOMPARE(Closed, CloseWithoutSaving);
+    QCOMPARE(F->Form->isVisible(), !CloseWithoutSaving);
+    QCOMPARE(F->Log(), QStringLiteral("note\n") + ExitLine);
+    QVERIFY(QFileInfo(Folder + QStringLiteral("/Autosave.sts")).isDir());
+    QCOMPARE(QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Autosave.sts")});
+}
+
+void TCloseTest::failedCloseQuestionBox_data() {
+    QTest::addColumn<QString>("Answer"); // a key, or the button's text
+    QTest::addColumn<bool>("Closes");
+    QTest::newRow("Enter") << "Enter" << false;
+    QTest::newRow("Escape") << "Escape" << false;
+    QTest::newRow("Остаться") << "Остаться" << false;
+    QTest::newRow("Закрыть без сохранения") << "Закрыть без сохранения" << true;
+}
+
+// The real question box: the error, what closing costs, and staying as the
+// answer of Enter and Escape.
+void TCloseTest::failedCloseQuestionBox() {
+    QFETCH(QString, Answer);
+    QFETCH(bool, Closes);
+    SetCloseQuestionHook({});
+    QVERIFY(QDir(Folder).mkdir(QStringLiteral("Autosave.sts")));
+    QString Text, Informative, Default;
+    QStringList Buttons;
+    QTimer Poll;
+    QObject::connect(&Poll, &QTimer::timeout, [&] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Box)
+            return;
+        Poll.stop();
+        Text = Box->text();
+        Informative = Box->informativeText();
+        Default = Box->defaultButton() ? Box->defaultButton()->text() : QString();
+        for (QAbstractButton* B : Box->buttons())
+            Buttons << B->text();
+        if (Answer == "Enter")
+            QTest::keyClick(Box, Qt::Key_Return);
+        else if (Answer == "Escape")
+            QTest::keyClick(Box, Qt::Key_Escape);
+        else
+            for (QAbstractButton* B : Box->buttons())
+                if (B->text() == Answer)
+                    B->click();
+    });
+    Poll.start(10);
+    const bool Closed = F->Form->close();
+    Poll.stop();
+    QCOMPARE(Text, QStringLiteral("Cannot create file Autosave.sts"));
+    QVERIFY2(Informative.contains(QStringLiteral("будет потеряна")), qPrintable(Informative));
+    QVERIFY2(Informative.contains(QStringLiteral("Save stats")), qPrintable(Informative));
+    Buttons.sort();
+    QCOMPARE(Buttons,
+             (QStringList{QStringLiteral("Закрыть без сохранения"), QStringLiteral("Остаться")}));
+    QCOMPARE(Default, QStringLiteral("Остаться"));
+    QCOMPARE(Closed, Closes);
+    QCOMPARE(F->Form->isVisible(), !Closes);
+}
+
+void TCloseTest::signalClosesTheWindow_data() {
+    QTest::addColumn<int>("Signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+// A signal is a close: the exit line, the log with what was typed saved to
+// Autosave.sts, the window gone.
+void TCloseTest::signalClosesTheWindow() {
+    QFETCH(int, Signal);
+    TCloseOnSignals Signals(*F->Form);
+    Type(F->Form->Memo1, QStringLiteral("typed\u00A0note"));
+    raise(Signal);
+    QTRY_VERIFY(!F->Form->isVisible());
+    QVERIFY(F->Errors.isEmpty());
+    QCOMPARE(ReadBytes(Folder + QStringLiteral("/Autosave.sts")),
+             QByteArray("typed\xA0note\r\n") + Cp1251(ExitLine));
+}
+
+// A signal's close that cannot save asks as any close does, and staying
+// keeps the window; a later signal asks again.
+void TCloseTest::signalWhileTheLogCannotBeSaved() {
+    TCloseOnSignals Signals(*F->Form);
+    QVERIFY(QDir(Folder).mkdir(QStringLiteral("Autosave.sts")));
+    raise(SIGTERM);
+    QTRY_COMPARE(F->CloseQuestions, 1);
+    QVERIFY(F->Form->isVisible());
+    raise(SIGHUP);
+    QTRY_COMPARE(F->CloseQuestions, 2);
+    QVERIFY(F->Form->isVisible());
+    QCOMPARE(F->Log(), ExitLine + "\n" + ExitLine + "\n");
+}
+
+void TCloseTest::signalClosesTheProgram_data() {
+    signalClosesTheWindow_data();
+}
+
+// The real program, as a logout or a terminal would end it.
+void TCloseTest::signalClosesTheProgram() {
+    QFETCH(int, Signal);
+    QProcess Program;
+    Program.setProgram(QStringLiteral(ASTAR_GRID_PROGRAM));
+    Program.setWorkingDirectory(Folder);
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    Program.setProcessEnvironment(Env);
+    Program.start();
+    QVERIFY(Program.waitForStarted());
+    // Until the program has its handler, the signal would end it at once.
+    QTRY_VERIFY_WITH_TIMEOUT(CatchesSignal(Program.processId(), Signal), 20000);
+    kill(static_cast<pid_t>(Program.processId()), Signal);
+    QVERIFY(Program.waitForFinished(20000));
+    QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Program.exitCode(), 0);
+    QCOMPARE(ReadBytes(Folder + QStringLiteral("/Autosave.sts")), Cp1251(ExitLine + "\n"));
+}
+
+QTEST_MAIN(TCloseTest)
+#include "tst_close.moc"
