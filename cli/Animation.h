@@ -1,0 +1,22 @@
+// A search as an animated GIF: the map as the search leaves it after every
+// Every-th expansion, then the path drawn cell by cell, the last frame held.
+// Each frame is the picture the window shows, drawn by the same code.
+#pragma once
+
+#include "PathFinder.h"
+
+#include <string>
+
+struct TAnimationOptions {
+    int Every = 1;     // expansions from one frame to the next, 1 or more
+    int DelayMs = 100; // how long each frame is shown
+    // The last frame stays up this long (or DelayMs, if longer) before the
+    // animation starts again.
+    int HoldMs = 3000;
+};
+
+// Searches Map (a copy of it) from Start to Finish as the Find command does and
+// returns the GIF's bytes. Throws std::invalid_argument for options the file
+// cannot hold.
+std::string AnimateSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,
+                          const TAnimationOptions& Options);

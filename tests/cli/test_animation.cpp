@@ -1,0 +1,110 @@
+// The animated picture of a search, read back through giflib: one frame per
+// Every expansions, the path cell by cell, the last frame the picture of Find.
+#include "Animation.h"
+#include "MapFile.h"
+#include "MapView.h"
+#include "ReadGif.h"
+#include "SearchReport.h"
+#include "TestGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+std::vector<std::uint32_t> Rgb(const TPixelBuffer& Picture) {
+    std::vector<std::uint32_t> P(Picture.Data(),
+                                 Picture.Data() + Picture.Width() * Picture.Height());
+    for (auto& Pixel : P)
+        Pixel &= 0xFFFFFF;
+    return P;
+}
+
+// The picture the window shows after Find on a copy of the grid.
+std::vector<std::uint32_t> AfterFind(const TTestGrid& T) {
+    TTestGrid Copy;
+    Copy.Map = T.Map;
+    RunFind(Copy.Map, T.StartPoint, T.FinishPoint);
+    return Rgb(RenderMapPicture(Copy.Map));
+}
+
+std::uint32_t DotOf(const TGifFrame& F, int X, int Y) {
+    const TGridPoint P = CellCentre(X, Y);
+    return F.Pixels[static_cast<std::size_t>(P.Y) * PictureSize + P.X];
+}
+
+struct TCase {
+    int Every;
+    std::size_t Frames; // the worked example: 4 expansions, 2 cells between start and finish
+};
+
+class WorkedExampleAnimation : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(WorkedExampleAnimation, FramesSizeDelaysAndTheLastFrame) {
+    TTestGrid T;
+    LoadMapFile(ASTAR_WORKED_EXAMPLE_MAP, T.Map, T.StartPoint, T.FinishPoint);
+    TAnimationOptions O;
+    O.Every = GetParam().Every;
+    O.DelayMs = 70;
+    O.HoldMs = 2500;
+    const TGifPicture Gif = ReadGif(AnimateSearch(T.Map, T.StartPoint, T.FinishPoint, O));
+    EXPECT_EQ(Gif.Width, PictureSize);
+    EXPECT_EQ(Gif.Height, PictureSize);
+    ASSERT_EQ(Gif.Frames.size(), GetParam().Frames);
+    for (std::size_t i = 0; i + 1 < Gif.Frames.size(); ++i)
+        EXPECT_EQ(Gif.Frames[i].DelayMs, 70) << i;
+    EXPECT_EQ(Gif.Frames.back().DelayMs, 2500);
+    EXPECT_EQ(Gif.Frames.back().Pixels, AfterFind(T));
+
+    // The first frame: the start open, nothing else reached; then the path
+    // comes cell by cell from the start's side, (11, 10) before (12, 11).
+    const TGifFrame& First = Gif.Frames.front();
+    EXPECT_EQ(DotOf(First, 10, 10), PixelOf(MarkColors[mkOpen]) & 0xFFFFFF);
+    EXPECT_EQ(DotOf(First, 11, 10), PixelOf(TerrainColors[trFree]) & 0xFFFFFF);
+    const TGifFrame& OnePathCell = Gif.Frames[Gif.Frames.size() - 2];
+    EXPECT_EQ(DotOf(OnePathCell, 11, 10), PixelOf(MarkColors[mkPath]) & 0xFFFFFF);
+    EXPECT_EQ(DotOf(OnePathCell, 12, 11), PixelOf(MarkColors[mkClosed]) & 0xFFFFFF);
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, WorkedExampleAnimation,
+                         ::testing::Values(TCase{1, 5 + 2},  // steps 0, 1, 2, 3, 4
+                                           TCase{3, 3 + 2},  // steps 0, 3, 4
+                                           TCase{4, 2 + 2},  // steps 0, 4
+                                           TCase{50, 2 + 2}) // the start, the end
+);
+
+TEST(Animation, WithoutAPathTheEndIsHeld) {
+    TTestGrid T;
+    T.PlaceStart(10, 10);
+    T.PlaceFinish(40, 40);
+    for (int Y = 1; Y <= MapSize; ++Y)
+        T.SetTerrain(20, Y, trWall);
+    TAnimationOptions O;
+    O.Every = 100;
+    O.DelayMs = 50;
+    O.HoldMs = 20; // a delay longer than the hold is kept for the last frame too
+    const TGifPicture Gif = ReadGif(AnimateSearch(T.Map, T.StartPoint, T.FinishPoint, O));
+    ASSERT_GE(Gif.Frames.size(), 3u);
+    EXPECT_EQ(Gif.Frames.back().DelayMs, 50);
+    EXPECT_EQ(Gif.Frames.back().Pixels, AfterFind(T));
+}
+
+TEST(Animation, TheGridGivenIsNotChanged) {
+    TTestGrid T;
+    LoadMapFile(ASTAR_WORKED_EXAMPLE_MAP, T.Map, T.StartPoint, T.FinishPoint);
+    TTestGrid Copy;
+    Copy.Map = T.Map;
+    AnimateSearch(T.Map, T.StartPoint, T.FinishPoint, {});
+    EXPECT_TRUE(SameCells(T.Map, Copy.Map));
+}
+
+TEST(Animation, RefusesWhatTheFileCannotHold) {
+    TTestGrid T;
+    LoadMapFile(ASTAR_WORKED_EXAMPLE_MAP, T.Map, T.StartPoint, T.FinishPoint);
+    for (TAnimationOptions O : {TAnimationOptions{0, 100, 3000}, TAnimationOptions{1, -10, 3000},
+                                TAnimationOptions{1, 700000, 3000}})
+        EXPECT_THROW(AnimateSearch(T.Map, T.StartPoint, T.FinishPoint, O), std::invalid_argument);
+}
+
+} // namespace
