@@ -3,7 +3,9 @@
 #include "Command.h"
 #include "MapInput.h"
 #include "Output.h"
+#include "SearchRecord.h"
 #include "SearchReport.h"
+#include "Trace.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -16,7 +18,7 @@ namespace {
 struct TFindOptions {
     std::string Map;
     std::optional<std::string> Start, Finish;
-    bool Grid = false, Cells = false, Stats = false, Json = false;
+    bool Grid = false, Cells = false, Stats = false, Json = false, Trace = false, Exact = false;
 };
 
 char GridChar(const TCell& C) {
@@ -48,7 +50,8 @@ nlohmann::ordered_json Point(TGridPoint P) {
 }
 
 nlohmann::ordered_json JsonReport(const TFindOptions& O, const TMap& Map, TGridPoint Start,
-                                  TGridPoint Finish, const TFindResult& R) {
+                                  TGridPoint Finish, const TFindResult& R,
+                                  const std::vector<std::string>& Trace) {
     nlohmann::ordered_json J;
     J["file"] = O.Map;
     J["start"] = Point(Start);
@@ -56,6 +59,8 @@ nlohmann::ordered_json JsonReport(const TFindOptions& O, const TMap& Map, TGridP
     J["found"] = R.Found;
     J["path_length"] = R.PathLength;
     J["lines"] = R.Lines;
+    if (O.Trace)
+        J["trace"] = Trace;
     J["stats"] = {
         {"opened", R.Opened},
         {"expanded", R.Expanded},
@@ -94,14 +99,24 @@ int RunFindCommand(const TFindOptions& O, TOutput& Out) {
     InitMap(Map, Start, Finish);
     LoadPlacedMap(O.Map, WantStart, WantFinish, Map, Start, Finish);
 
+    // The trace comes from a search of its own on a copy, so that the timed
+    // search is the one the window runs.
+    std::vector<std::string> Trace;
+    if (O.Trace) {
+        auto Copy = std::make_unique<TMap>(Map);
+        ResetForSearch(*Copy);
+        Trace = TraceLines(RecordSearch(Start, Finish, *Copy), O.Exact);
+    }
     const TFindResult R = RunFind(Map, Start, Finish);
     const int Status = R.Found ? ExitFound : ExitNoPath;
     if (O.Json) {
         // A file name is bytes: what is not UTF-8 is replaced, not refused.
-        Out.Line(JsonReport(O, Map, Start, Finish, R)
+        Out.Line(JsonReport(O, Map, Start, Finish, R, Trace)
                      .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
         return Status;
     }
+    for (const std::string& Line : Trace)
+        Out.Line(Line);
     for (const std::string& Line : R.Lines)
         Out.Line(Line);
     if (O.Stats) {
@@ -147,6 +162,13 @@ TCommand AddFindCommand(CLI::App& Root) {
     Sub->add_flag("--json", O->Json,
                   "everything as one JSON object: file, start, finish, found, path_length, "
                   "lines, stats; with --grid the rows, with --cells the marked cells");
+    CLI::Option* Trace = Sub->add_flag(
+        "--trace", O->Trace,
+        "the search step by step before the log lines: for each expansion the cell, its F and "
+        "list position, the entry that moves into its place, then every cell it opens with G, F "
+        "and position; last the finish reached, or the list run empty (values to three decimals)");
+    Sub->add_flag("--exact", O->Exact, "with --trace: G and F exact, in C's %a notation")
+        ->needs(Trace);
     Sub->footer("Exit status: 0 a path was found, 1 no path exists, 2 bad usage or a map that "
                 "cannot be read.");
     return {Sub, "find wants one map file", [O](TOutput& Out) { return RunFindCommand(*O, Out); }};

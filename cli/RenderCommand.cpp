@@ -1,4 +1,5 @@
 // render MAP OUT.png: the picture the window shows for a map.
+#include "Animation.h"
 #include "Arguments.h"
 #include "Command.h"
 #include "FileError.h"
@@ -6,6 +7,7 @@
 #include "MapInput.h"
 #include "Output.h"
 #include "Render.h"
+#include "SafeFile.h"
 #include "SearchReport.h"
 
 #include <CLI/CLI.hpp>
@@ -18,7 +20,8 @@ namespace {
 struct TRenderOptions {
     std::string Map, Picture;
     std::optional<std::string> Start, Finish;
-    bool Find = false;
+    bool Find = false, Animate = false;
+    std::optional<std::string> Every, Delay;
 };
 
 int RunRenderCommand(const TRenderOptions& O) {
@@ -27,13 +30,28 @@ int RunRenderCommand(const TRenderOptions& O) {
     const std::optional<TGridPoint> WantStart = ParseCell("--start", O.Start);
     const std::optional<TGridPoint> WantFinish = ParseCell("--finish", O.Finish);
     // The points only steer a search; without one they would silently do nothing.
-    if ((WantStart || WantFinish) && !O.Find)
+    if ((WantStart || WantFinish) && !O.Find && !O.Animate)
         throw EUsageError{std::string(WantStart ? "--start" : "--finish") +
                           " places a point for the search: add --find"};
+    TAnimationOptions Animation;
+    if (O.Every)
+        Animation.Every = ParseCount("--every", *O.Every, FieldCellCount);
+    if (O.Delay)
+        Animation.DelayMs = ParseCount("--delay", *O.Delay, 655350);
     auto Owner = std::make_unique<TMap>();
     TMap& Map = *Owner;
     TGridPoint Start = NoPoint, Finish = NoPoint;
     InitMap(Map, Start, Finish);
+    if (O.Animate) {
+        LoadPlacedMap(O.Map, WantStart, WantFinish, Map, Start, Finish);
+        const std::string Gif = AnimateSearch(Map, Start, Finish, Animation);
+        try {
+            WriteFileSafely(O.Picture, Gif);
+        } catch (const EInOutError& E) {
+            throw ECommandError{FileMessage(O.Picture, E.what())};
+        }
+        return ExitFound;
+    }
     if (O.Find) {
         LoadPlacedMap(O.Map, WantStart, WantFinish, Map, Start, Finish);
         RunFind(Map, Start, Finish);
@@ -62,8 +80,22 @@ TCommand AddRenderCommand(CLI::App& Root) {
     Sub->add_option("MAP", O->Map, "the map file")->type_name("");
     Sub->add_option("OUT.png", O->Picture, "the picture to write")->type_name("");
     Sub->add_flag("--find", O->Find, "search first and show the opened, closed and path cells");
-    Sub->add_option("--start", O->Start, "with --find: search from this cell")->type_name("X,Y");
-    Sub->add_option("--finish", O->Finish, "with --find: search to this cell")->type_name("X,Y");
+    Sub->add_option("--start", O->Start, "with --find or --animate: search from this cell")
+        ->type_name("X,Y");
+    Sub->add_option("--finish", O->Finish, "with --find or --animate: search to this cell")
+        ->type_name("X,Y");
+    CLI::Option* Animate = Sub->add_flag(
+        "--animate", O->Animate,
+        "write OUT as an animated GIF of the search instead: the map after every N-th "
+        "expansion, then the path drawn cell by cell, the last frame held for 3 s");
+    Sub->add_option("--every", O->Every, "with --animate: a frame every N expansions (default 1)")
+        ->type_name("N")
+        ->needs(Animate);
+    Sub->add_option("--delay", O->Delay,
+                    "with --animate: each frame shown for MS milliseconds, 1..655350, rounded "
+                    "to hundredths of a second (default 100)")
+        ->type_name("MS")
+        ->needs(Animate);
     Sub->footer("Exit status: 0 the picture was written, 2 bad usage, a map that cannot be read "
                 "or a picture that cannot be written.");
     return {Sub, "render wants MAP and OUT.png", [O](TOutput&) { return RunRenderCommand(*O); }};

@@ -1,17 +1,28 @@
 // The animated picture of a search, read back through giflib: one frame per
 // Every expansions, the path cell by cell, the last frame the picture of Find.
 #include "Animation.h"
+#include "CliRun.h"
 #include "MapFile.h"
 #include "MapView.h"
 #include "ReadGif.h"
 #include "SearchReport.h"
+#include "TempDir.h"
 #include "TestGrid.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <stdexcept>
 
 namespace {
+
+std::string ReadWholeFile(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+}
 
 std::vector<std::uint32_t> Rgb(const TPixelBuffer& Picture) {
     std::vector<std::uint32_t> P(Picture.Data(),
@@ -105,6 +116,79 @@ TEST(Animation, RefusesWhatTheFileCannotHold) {
     for (TAnimationOptions O : {TAnimationOptions{0, 100, 3000}, TAnimationOptions{1, -10, 3000},
                                 TAnimationOptions{1, 700000, 3000}})
         EXPECT_THROW(AnimateSearch(T.Map, T.StartPoint, T.FinishPoint, O), std::invalid_argument);
+}
+
+} // namespace
+
+namespace {
+
+// The runner's --animate, against its own PNG of the same search, read back
+// with libpng.
+TEST(AnimateCommand, LastFrameIsTheFindPicture) {
+    TTempDir Dir;
+    const TProgramRun Gif = Cli({"render", ASTAR_WORKED_EXAMPLE_MAP, Dir.File("search.gif"),
+                                 "--animate", "--every", "2", "--delay", "50"});
+    ASSERT_EQ(Gif.Status, 0) << Gif.Err;
+    EXPECT_EQ(Gif.Out, "");
+    const TProgramRun Png =
+        Cli({"render", ASTAR_WORKED_EXAMPLE_MAP, Dir.File("search.png"), "--find"});
+    ASSERT_EQ(Png.Status, 0) << Png.Err;
+
+    const TGifPicture G = ReadGif(ReadWholeFile(Dir.File("search.gif")));
+    ASSERT_EQ(G.Frames.size(), 3u + 2u); // steps 0, 2, 4; then the two path cells
+    EXPECT_EQ(G.Frames.front().DelayMs, 50);
+    EXPECT_EQ(G.Width, PictureSize);
+    EXPECT_EQ(G.Height, PictureSize);
+
+    const std::string Bytes = ReadWholeFile(Dir.File("search.png"));
+    png_image Image{};
+    Image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&Image, Bytes.data(), Bytes.size()))
+        << Image.message;
+    ASSERT_EQ(Image.width, static_cast<unsigned>(G.Width));
+    ASSERT_EQ(Image.height, static_cast<unsigned>(G.Height));
+    Image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> Rgb(PNG_IMAGE_SIZE(Image));
+    ASSERT_TRUE(png_image_finish_read(&Image, nullptr, Rgb.data(), 0, nullptr)) << Image.message;
+    std::vector<std::uint32_t> FromPng;
+    for (std::size_t I = 0; I < Rgb.size(); I += 3)
+        FromPng.push_back(std::uint32_t(Rgb[I]) << 16 | std::uint32_t(Rgb[I + 1]) << 8 |
+                          Rgb[I + 2]);
+    EXPECT_EQ(G.Frames.back().Pixels, FromPng);
+}
+
+TEST(AnimateCommand, RefusedOptionsWriteNothing) {
+    TTempDir Dir;
+    const std::vector<std::vector<std::string>> Bad{{"--animate", "--every", "0"},
+                                                    {"--animate", "--delay", "0"},
+                                                    {"--animate", "--delay", "655351"},
+                                                    {"--every", "2"},
+                                                    {"--delay", "40"}};
+    for (const auto& Options : Bad) {
+        std::vector<std::string> Args{"render", ASTAR_WORKED_EXAMPLE_MAP, Dir.File("out.gif")};
+        Args.insert(Args.end(), Options.begin(), Options.end());
+        const TProgramRun R = Cli(Args);
+        EXPECT_EQ(R.Status, 2) << Options[1];
+        EXPECT_FALSE(R.Err.empty());
+        EXPECT_FALSE(std::ifstream(Dir.File("out.gif")).good()) << Options[1];
+    }
+}
+
+TEST(AnimateCommand, MapWithoutAFinishIsAnError) {
+    TTempDir Dir;
+    TTestGrid T;
+    T.PlaceStart(3, 3);
+    SaveMapFile(Dir.File("nofinish.map"), T.Map);
+    const TProgramRun R =
+        Cli({"render", Dir.File("nofinish.map"), Dir.File("out.gif"), "--animate"});
+    EXPECT_EQ(R.Status, 2);
+    EXPECT_FALSE(std::ifstream(Dir.File("out.gif")).good());
+    // --finish places it.
+    EXPECT_EQ(Cli({"render", Dir.File("nofinish.map"), Dir.File("out.gif"), "--animate", "--finish",
+                   "9,9"})
+                  .Status,
+              0);
+    EXPECT_GE(ReadGif(ReadWholeFile(Dir.File("out.gif"))).Frames.size(), 2u);
 }
 
 } // namespace

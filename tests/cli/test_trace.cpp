@@ -1,6 +1,7 @@
 // The trace of a search: the worked example line for line as it is written out
 // by hand, exact values that read back to the map's doubles, and the ends a
 // search can come to.
+#include "CliRun.h"
 #include "MapFile.h"
 #include "OpenList.h"
 #include "SearchLoop.h"
@@ -9,7 +10,9 @@
 #include "Trace.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -120,6 +123,47 @@ TEST(Trace, PushesToAFullListAreShown) {
     EXPECT_EQ(Lines[3], "   open (11, 10) G 1.000 F 10.000 at 3");
     EXPECT_EQ(Lines[4], "   open (11, 11) G 1.420 F 10.430 not listed: the list is full");
     EXPECT_EQ(Lines[8], "   open (9, 9) G 1.420 F 12.430 not listed: the list is full");
+}
+
+} // namespace
+
+// The runner prints the trace before the log lines, as its own search.
+namespace {
+
+TEST(TraceCommand, FindPrintsTheWorkedExampleThenTheLog) {
+    const TProgramRun R = Cli({"find", ASTAR_WORKED_EXAMPLE_MAP, "--trace"});
+    EXPECT_EQ(R.Status, 0);
+    EXPECT_EQ(R.Err, "");
+    const std::vector<std::string> L = Lines(R.Out);
+    ASSERT_EQ(L.size(), WorkedExample.size() + 3);
+    EXPECT_EQ(std::vector<std::string>(L.begin(), L.begin() + WorkedExample.size()), WorkedExample);
+    EXPECT_EQ(L[WorkedExample.size()], "Длина найденного пути: 3");
+}
+
+TEST(TraceCommand, ExactAndJson) {
+    const TProgramRun Exact = Cli({"find", ASTAR_WORKED_EXAMPLE_MAP, "--trace", "--exact"});
+    EXPECT_EQ(Exact.Status, 0);
+    const std::vector<std::string> L = Lines(Exact.Out);
+    ASSERT_GT(L.size(), 2u);
+    EXPECT_EQ(L[0], "1. expand (10, 10) F 0x1.8p+1 at 1");
+    EXPECT_EQ(
+        L[1], "   open (10, 9) G 0x1p+0 F " + [] {
+            char B[64];
+            std::snprintf(B, sizeof B, "%a", 4.003);
+            return std::string(B);
+        }() + " at 1");
+
+    const TProgramRun Json = Cli({"find", ASTAR_WORKED_EXAMPLE_MAP, "--trace", "--json"});
+    EXPECT_EQ(Json.Status, 0);
+    const auto J = nlohmann::json::parse(Json.Out);
+    EXPECT_EQ(J.at("trace").get<std::vector<std::string>>(), WorkedExample);
+}
+
+TEST(TraceCommand, ExactWantsTrace) {
+    const TProgramRun R = Cli({"find", ASTAR_WORKED_EXAMPLE_MAP, "--exact"});
+    EXPECT_EQ(R.Status, 2);
+    EXPECT_EQ(R.Out, "");
+    EXPECT_NE(R.Err.find("--trace"), std::string::npos) << R.Err;
 }
 
 } // namespace
