@@ -79,27 +79,29 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     Picture = new TImage(PictureSize, PictureSize, this);
     Picture->setObjectName(QStringLiteral("Picture"));
     Picture->move(0, 8);
+    // One row of steps, the play button and its speed below it, in the
+    // column the main window gives its buttons.
     ToStartButton = Button("ToStartButton", 568, 8, 49, "To start");
     BackButton = Button("BackButton", 624, 8, 41, "Back");
-    PlayButton = Button("PlayButton", 672, 8, 41, "Play");
-    ForwardButton = Button("ForwardButton", 568, 48, 57, "Forward");
-    ToEndButton = Button("ToEndButton", 632, 48, 49, "To end");
+    ForwardButton = Button("ForwardButton", 672, 8, 57, "Forward");
+    ToEndButton = Button("ToEndButton", 736, 8, 49, "To end");
+    PlayButton = Button("PlayButton", 568, 48, 41, "Play");
 
     auto* SpeedLabel = new QLabel(QStringLiteral("Скорость"), this);
-    SpeedLabel->setGeometry(568, 96, 217, 13);
+    SpeedLabel->setGeometry(616, 48, 169, 13);
     SpeedSlider = new QSlider(Qt::Horizontal, this);
     SpeedSlider->setObjectName(QStringLiteral("SpeedSlider"));
-    SpeedSlider->setGeometry(568, 112, 217, 21);
+    SpeedSlider->setGeometry(616, 64, 169, 17);
     SpeedSlider->setRange(0, SliderMax);
     SpeedSlider->setValue(SliderMax / 2);
     SpeedSlider->setFocusPolicy(Qt::NoFocus);
 
     StepLabel = new QLabel(this);
     StepLabel->setObjectName(QStringLiteral("StepLabel"));
-    StepLabel->setGeometry(568, 152, 217, 13);
+    StepLabel->setGeometry(568, 96, 217, 13);
     CellLabel = new QLabel(this);
     CellLabel->setObjectName(QStringLiteral("CellLabel"));
-    CellLabel->setGeometry(568, 176, 217, 80);
+    CellLabel->setGeometry(568, 120, 217, 80);
     CellLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CellLabel->setTextFormat(Qt::PlainText);
 

@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # The end-to-end check: the built program in a real X server (Xvfb), driven
 # with xdotool as a user would. It picks tools, draws a wall and a weight
-# stroke, places a start and a finish, presses Find, takes a screenshot, asks
-# the window to close as a window manager does, and then checks the picture's
-# pixels and "Autosave.sts" byte for byte.
+# stroke, places a start and a finish, presses Find, takes a screenshot, opens
+# the step-by-step replay from the picture's context menu and plays it to its
+# end, asks the window to close as a window manager does, and then checks both
+# pictures' pixels and "Autosave.sts" byte for byte.
 #
 #   scripts/e2e.sh --program astar-grid --x11 astar-e2e-x11 --check astar-e2e-check
-#                  [--screenshot OUT.png]
+#                  [--screenshot OUT.png] [--replay-screenshot OUT.png]
 # The three programs are built by CMake (tests/window); CTest passes them.
 set -euo pipefail
 
-program= x11= check= screenshot=
+program= x11= check= screenshot= replay_screenshot=
 while [ $# -gt 0 ]; do
   case $1 in
     --program) program=$2; shift 2 ;;
     --x11) x11=$2; shift 2 ;;
     --check) check=$2; shift 2 ;;
     --screenshot) screenshot=$2; shift 2 ;;
+    --replay-screenshot) replay_screenshot=$2; shift 2 ;;
     *) echo "e2e: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -137,6 +139,30 @@ if [ -n "$screenshot" ]; then
   cp "$work/shot.png" "$screenshot"
 fi
 length=$("$check" "$work/shot.png" "${cells[@]}") || fail "the window's picture is wrong"
+
+# The replay: a right click on the picture, the menu's one entry from the
+# keyboard, then To end. Its picture is then the main window's after Find.
+xdotool mousemove --sync $(cell 30 30) click 3; pause
+xdotool key Down Return; pause
+replay=
+for _ in $(seq 50); do
+  replay=$(xdotool search --onlyvisible --name 'Пошаговый поиск' 2>/dev/null | head -n1 || true)
+  [ -n "$replay" ] && break
+  sleep 0.1
+done
+[ -n "$replay" ] || fail "the replay window did not open"
+eval "$(xdotool getwindowgeometry --shell "$replay")"
+[ "$WIDTH" = 792 ] && [ "$HEIGHT" = 573 ] || fail "the replay window is ${WIDTH}x$HEIGHT"
+xdotool mousemove --sync $((X + 700)) $((Y + 24)) click 1; pause # Forward: step 1
+xdotool mousemove --sync $((X + 760)) $((Y + 24)) click 1; pause # To end
+xdotool mousemove --sync 1 1
+sleep 0.3
+"$x11" grab "$replay" "$work/replay.png" || fail "no screenshot of the replay window"
+"$check" "$work/replay.png" "${cells[@]}" >/dev/null || fail "the replay's last step is not the picture after Find"
+if [ -n "$replay_screenshot" ]; then
+  cp "$work/replay.png" "$replay_screenshot"
+fi
+# The replay window stays open: closing the main window ends the program all the same.
 
 "$x11" close "$window" || fail "cannot ask the window to close"
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
