@@ -29,7 +29,9 @@ help_of(top)
 as_roff(roff "${top}")
 set(commands ".SS astar\\-grid\\-cli \\-\\-help\n.EX\n${roff}\n.EE\n")
 
-# A "Subcommands:" list names one per line: its first word.
+# A "Subcommands:" list names one per line, two spaces in; a description's
+# further lines stand deeper, and the list ends at the first line that is not
+# indented.
 string(FIND "${top}" "Subcommands:" at)
 if(NOT at EQUAL -1)
   string(SUBSTRING "${top}" ${at} -1 list)
@@ -37,14 +39,16 @@ if(NOT at EQUAL -1)
   string(REPLACE "\n" ";" lines "${list}")
   list(REMOVE_AT lines 0)
   foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^[ \t]+([A-Za-z][A-Za-z0-9_-]*)")
+    if(NOT line MATCHES "^ ")
       break()
     endif()
-    set(sub ${CMAKE_MATCH_1})
-    help_of(text ${sub})
-    as_roff(roff "${text}")
-    string(REPLACE "-" "\\-" name "${sub}")
-    string(APPEND commands ".SS astar\\-grid\\-cli ${name} \\-\\-help\n.EX\n${roff}\n.EE\n")
+    if(line MATCHES "^  ([A-Za-z][A-Za-z0-9_-]*)")
+      set(sub ${CMAKE_MATCH_1})
+      help_of(text ${sub})
+      as_roff(roff "${text}")
+      string(REPLACE "-" "\\-" name "${sub}")
+      string(APPEND commands ".SS astar\\-grid\\-cli ${name} \\-\\-help\n.EX\n${roff}\n.EE\n")
+    endif()
   endforeach()
 endif()
 
