@@ -42,4 +42,5 @@ private:
     std::string Bytes;
     TEncoder* Encoder = nullptr;
     int FrameCount = 0;
+    int Transparency = -1; // the index of "unchanged", -1 with a full palette
 };

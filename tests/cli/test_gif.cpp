@@ -77,6 +77,27 @@ TEST(GifAnimation, RowsAreReadWithTheirStride) {
             EXPECT_EQ(Read.Frames[0].Pixels[Y * W + X], Wide[Y * Stride + X]) << X << "," << Y;
 }
 
+// With all 256 entries in use no index is left for "unchanged": every frame is
+// written with its own colours.
+TEST(GifAnimation, FullPaletteStillComposes) {
+    std::vector<std::uint32_t> Colours;
+    for (std::uint32_t C = 0; C < 256; ++C)
+        Colours.push_back(C * 0x010101);
+    TGifAnimation Gif(16, 16, Colours);
+    TPixels A(16 * 16), B;
+    for (std::size_t i = 0; i < A.size(); ++i)
+        A[i] = Colours[i];
+    B = A;
+    B[17] = Colours[0];
+    B[200] = Colours[255];
+    Gif.AddFrame(A.data(), 16, 10);
+    Gif.AddFrame(B.data(), 16, 10);
+    const TGifPicture Read = ReadGif(Gif.Finish());
+    ASSERT_EQ(Read.Frames.size(), 2u);
+    EXPECT_EQ(Read.Frames[0].Pixels, A);
+    EXPECT_EQ(Read.Frames[1].Pixels, B);
+}
+
 TEST(GifAnimation, RefusedFrameLeavesTheFileAsItWas) {
     TGifAnimation Gif(W, H, Palette);
     const TPixels First = Filled(Red);
