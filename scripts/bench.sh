@@ -3,6 +3,7 @@
 # against its baselines, then the window's drawing on the offscreen platform. Each
 # case runs ten times, interleaved with the others, and the summaries use the
 # medians. Extra arguments go to both programs (--benchmark_filter=Maze, ...).
+# Then the batch command over 10,000 generated map files, in maps per second.
 # Last, hyperfine times `astar-grid-cli find` on each benchmark map against a
 # program that only loads the map file (ASTAR_STARTUP_RUNS runs each, default 300).
 # Exits non-zero when a target is missed.
@@ -12,12 +13,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DASTAR_BENCH=ON -DASTAR_TESTS=OFF
 cmake --build "$build" --target astar-grid-bench astar-grid-view-bench astar-grid-cli astar-load-map \
-  astar-write-bench-maps
+  astar-write-bench-maps astar-grid-batch-bench
 args=(--benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
       --benchmark_display_aggregates_only=true "$@")
 status=0
 "$build/bench/astar-grid-bench" "${args[@]}" || status=$?
 QT_QPA_PLATFORM=offscreen "$build/bench/astar-grid-view-bench" "${args[@]}" || status=$?
+# The batch command over 10,000 map files: each repetition takes seconds, so three.
+"$build/bench/astar-grid-batch-bench" --benchmark_repetitions=3 \
+  --benchmark_display_aggregates_only=true || status=$?
 
 # The runner's start-up: the median of a `find` call against the median of the
 # floor program's, interleaved by hyperfine in one run per map.

@@ -1,0 +1,87 @@
+// The batch command's speed in maps per second: 10,000 map files of every
+// generated kind, loaded, searched, checked against the cheapest cost and
+// written as CSV rows, as `astar-grid-cli batch` does with them.
+#include "Batch.h"
+#include "Generators.h"
+#include "MapFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int MapCount = 10000;
+
+// The files live in a temporary folder for the whole run and go with it.
+class TBatchMaps {
+public:
+    TBatchMaps() {
+        std::string Pattern =
+            (std::filesystem::temp_directory_path() / "astar-batch-bench-XXXXXX").string();
+        if (!mkdtemp(Pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder");
+        Folder = Pattern;
+        auto Map = std::make_unique<TMap>();
+        // Every kind but the empty field, whose searches are all alike.
+        const TMapKind Kinds[] = {TMapKind::Random, TMapKind::Weights, TMapKind::Maze,
+                                  TMapKind::Rooms, TMapKind::Checkerboard};
+        for (int I = 0; I < MapCount; ++I) {
+            TGridPoint Start, Finish;
+            GenerateMap({Kinds[I % 5], static_cast<std::uint64_t>(I), std::nullopt}, std::nullopt,
+                        std::nullopt, *Map, Start, Finish);
+            TBatchJob Job;
+            Job.Name = Job.MapFile = (Folder / ("m" + std::to_string(I) + ".map")).string();
+            // Written plainly: the safe writer's sync of every file would make the
+            // setup take half a minute.
+            const TMapBytes Bytes = EncodeMap(*Map);
+            std::ofstream(Job.MapFile, std::ios::binary)
+                .write(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
+            Jobs.push_back(std::move(Job));
+        }
+    }
+    ~TBatchMaps() {
+        std::error_code Ignored;
+        std::filesystem::remove_all(Folder, Ignored);
+    }
+    std::filesystem::path Folder;
+    std::vector<TBatchJob> Jobs;
+};
+
+const TBatchMaps& Maps() {
+    static const TBatchMaps Instance;
+    return Instance;
+}
+
+void Batch(benchmark::State& State) {
+    const std::vector<TBatchJob>& Jobs = Maps().Jobs;
+    const int Threads = static_cast<int>(State.range(0));
+    for (auto _ : State) {
+        std::size_t Bytes = 0;
+        RunBatch(Jobs, Threads,
+                 [&](const TBatchRow& Row) { Bytes += RowText(Row, TRowFormat::Csv).size() + 1; });
+        benchmark::DoNotOptimize(Bytes);
+    }
+    State.counters["maps_per_second"] = benchmark::Counter(
+        static_cast<double>(State.iterations()) * Jobs.size(), benchmark::Counter::kIsRate);
+}
+
+// One thread, and as many as the machine has cores (the command's default).
+BENCHMARK(Batch)
+    ->Arg(1)
+    ->Arg(std::max(1u, std::thread::hardware_concurrency()))
+    ->ArgName("threads")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
