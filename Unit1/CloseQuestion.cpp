@@ -1,5 +1,7 @@
 #include "CloseQuestion.h"
 
+#include "ErrorReport.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,7 +22,7 @@ void SetCloseQuestionHook(TCloseQuestionHook H) {
 bool AskCloseWithoutSaving(const QString& ErrorText) {
     if (Hook())
         return Hook()(ErrorText);
-    QMessageBox Box(QMessageBox::Warning, QApplication::applicationDisplayName(), ErrorText,
+    TMessageBox Box(QMessageBox::Warning, QApplication::applicationDisplayName(), ErrorText,
                     QMessageBox::NoButton, QApplication::activeWindow());
     Box.setObjectName(QStringLiteral("CloseQuestion"));
     Box.setInformativeText(

@@ -6,7 +6,8 @@
 #   scripts/check-package.sh [BUILD_DIR]     (default build-package/)
 #   1. the control fields: every library the programs link comes from a
 #      package in Depends, the fonts, the X11 platform plugin and Qt's
-#      translations are named, and all of Depends is satisfied here;
+#      translations are named, and all of Depends is satisfied here; the
+#      runner links no Qt;
 #   2. the files: the same as `cmake --install` gives, icons of their sizes;
 #   3. the programs from the unpacked root: astar-grid-cli --version, find and
 #      render on a shipped map; astar-grid shows its window in Xvfb;
@@ -61,6 +62,9 @@ for program in "$work"/root/usr/bin/*; do
   done
 done
 ok "every linked library comes from a package in Depends"
+! readelf -d "$work/root/usr/bin/astar-grid-cli" | grep -q 'NEEDED.*libQt' ||
+  fail "astar-grid-cli links Qt: $(readelf -d "$work/root/usr/bin/astar-grid-cli" | grep 'NEEDED.*libQt')"
+ok "astar-grid-cli links no Qt library"
 
 echo "== files"
 (cd "$work/root/usr" && find . -type f | sort) >"$work/package.files"

@@ -2,6 +2,7 @@
 // font the window really got, and message boxes that show their whole title
 // and keep a long message within the screen.
 
+#include "CloseQuestion.h"
 #include "ModalDialog.h"
 #include "WindowFixture.h"
 
@@ -106,57 +107,67 @@ void TTextTest::labelCaptionFits() {
 }
 
 void TTextTest::messageBox_data() {
+    QTest::addColumn<bool>("Close"); // the close's question, else the error report
     QTest::addColumn<QString>("Text");
-    QTest::newRow("short") << QString("File not found");
-    QTest::newRow("long path") << "Cannot create file /" + QString(400, 'a') + "/Autosave.sts";
-    QTest::newRow("long sentence") << QString("word ").repeated(300).trimmed();
-    QTest::newRow("lines") << QString("Invalid map file\n\nbyte 17 holds 9");
-    QTest::newRow("markup") << QString("Cannot open file <b>x</b>&amp;.map");
+    const QString LongPath = "Cannot create file /" + QString(400, 'a') + "/Autosave.sts";
+    QTest::newRow("short") << false << QString("File not found");
+    QTest::newRow("long path") << false << LongPath;
+    QTest::newRow("long sentence") << false << QString("word ").repeated(300).trimmed();
+    QTest::newRow("lines") << false << QString("Invalid map file\n\nbyte 17 holds 9");
+    QTest::newRow("markup") << false << QString("Cannot open file <b>x</b>&amp;.map");
+    QTest::newRow("close, short") << true << QString("File access denied");
+    QTest::newRow("close, long path") << true << LongPath;
 }
 
-// The box as the application shows an error: its title in full beside room for
-// a title bar's buttons, the whole text, and nothing outside the screen.
+// The box as the application shows it: its title in full beside room for a
+// title bar's buttons, the whole text, and nothing outside the screen.
 void TTextTest::messageBox() {
+    QFETCH(bool, Close);
     QFETCH(QString, Text);
     SetErrorReportHook({});
-    WhenModal(
-        [&] { ShowErrorReport(Text); },
-        [&](QWidget* Modal) {
-            auto* Box = qobject_cast<QMessageBox*>(Modal);
-            QVERIFY(Box);
-            QCOMPARE(Box->windowTitle(), QString("astar-grid"));
-            QCOMPARE(Box->icon(), QMessageBox::Critical);
+    SetCloseQuestionHook({});
+    auto Show = [&] {
+        if (Close)
+            AskCloseWithoutSaving(Text);
+        else
+            ShowErrorReport(Text);
+    };
+    WhenModal(Show, [&](QWidget* Modal) {
+        auto* Box = qobject_cast<QMessageBox*>(Modal);
+        QVERIFY(Box);
+        QCOMPARE(Box->windowTitle(), QString("astar-grid"));
+        QCOMPARE(Box->icon(), Close ? QMessageBox::Warning : QMessageBox::Critical);
 
-            QFont TitleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-            TitleFont.setBold(true);
-            const int TitleText = QFontMetrics(TitleFont).horizontalAdvance(Box->windowTitle());
-            QVERIFY2(Box->width() >= TitleText + 100, qPrintable(QString::number(Box->width())));
+        QFont TitleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        TitleFont.setBold(true);
+        const int TitleText = QFontMetrics(TitleFont).horizontalAdvance(Box->windowTitle());
+        QVERIFY2(Box->width() >= TitleText + 100, qPrintable(QString::number(Box->width())));
 
-            const QRect Screen = Box->screen()->availableGeometry();
-            QVERIFY2(Screen.contains(Box->frameGeometry()),
-                     qPrintable(QString("%1x%2").arg(Box->width()).arg(Box->height())));
+        const QRect Screen = Box->screen()->availableGeometry();
+        QVERIFY2(Screen.contains(Box->frameGeometry()),
+                 qPrintable(QString("%1x%2").arg(Box->width()).arg(Box->height())));
 
-            // Every character is shown, as it was given: no markup taken as such.
-            QCOMPARE(WithoutSpace(Box->text()), WithoutSpace(Text));
-            auto* Label = Box->findChild<QLabel*>("qt_msgbox_label");
-            QVERIFY(Label);
-            QCOMPARE(Label->textFormat(), Qt::PlainText);
-            // Nothing is cut: no line (or, where Qt wraps the label again, no word)
-            // is wider than the label, and the label is tall enough for all of them.
-            QVERIFY(QRect(QPoint(), Box->size()).contains(Label->geometry()));
-            const int Inside = Label->contentsRect().width();
-            const QStringList Parts = Box->text().split(QRegularExpression(
-                Label->wordWrap() ? QStringLiteral("\\s") : QStringLiteral("\n")));
-            for (const QString& Part : Parts)
-                QVERIFY2(Label->fontMetrics().horizontalAdvance(Part) <= Inside,
-                         qPrintable(Part.left(40)));
-            const int Needed = Label->wordWrap()
-                                   ? Label->heightForWidth(Label->width())
-                                   : int(Parts.size()) * Label->fontMetrics().lineSpacing();
-            QVERIFY2(Needed <= Label->height(),
-                     qPrintable(QString("%1 > %2").arg(Needed).arg(Label->height())));
-            Box->button(QMessageBox::Ok)->click();
-        });
+        // Every character is shown, as it was given: no markup taken as such.
+        QCOMPARE(WithoutSpace(Box->text()), WithoutSpace(Text));
+        auto* Label = Box->findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(Label);
+        QCOMPARE(Label->textFormat(), Qt::PlainText);
+        // Nothing is cut: no line (or, where Qt wraps the label again, no word)
+        // is wider than the label, and the label is tall enough for all of them.
+        QVERIFY(QRect(QPoint(), Box->size()).contains(Label->geometry()));
+        const int Inside = Label->contentsRect().width();
+        const QStringList Parts = Box->text().split(
+            QRegularExpression(Label->wordWrap() ? QStringLiteral("\\s") : QStringLiteral("\n")));
+        for (const QString& Part : Parts)
+            QVERIFY2(Label->fontMetrics().horizontalAdvance(Part) <= Inside,
+                     qPrintable(Part.left(40)));
+        const int Needed = Label->wordWrap()
+                               ? Label->heightForWidth(Label->width())
+                               : int(Parts.size()) * Label->fontMetrics().lineSpacing();
+        QVERIFY2(Needed <= Label->height(),
+                 qPrintable(QString("%1 > %2").arg(Needed).arg(Label->height())));
+        (Close ? Box->escapeButton() : Box->button(QMessageBox::Ok))->click();
+    });
 }
 
 void TTextTest::wrapKeepsEveryCharacter_data() {
