@@ -90,7 +90,7 @@ echo "== programs from the unpacked root"
 cli=$work/root/usr/bin/astar-grid-cli
 [ "$("$cli" --version)" = "astar-grid-cli $version" ] || fail "--version says '$("$cli" --version)'"
 ok "astar-grid-cli --version names $version"
-map=$root/tests/fuzz/corpus/map/example.map
+map=$root/examples/worked-example.map
 "$cli" find "$map" >"$work/find.out" || fail "find exited with $?"
 head -n1 "$work/find.out" | grep -q '^Длина найденного пути: ' || fail "find printed: $(cat "$work/find.out")"
 ok "find on a shipped map prints the log's lines"
