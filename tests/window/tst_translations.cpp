@@ -45,8 +45,9 @@ class TTranslationsTest : public QObject {
 private slots:
     void initTestCase() {
         QApplication::setQuitOnLastWindowClosed(false);
-        Loaded = LoadQtTranslations(*QCoreApplication::instance());
-        QCOMPARE(Loaded, Expected() != "en");
+        // English needs no catalog (C has none; Qt's English one is empty).
+        const bool Loaded = LoadQtTranslations(*QCoreApplication::instance());
+        QVERIFY(Loaded || Expected() == "en");
     }
     void init() { F.emplace(); }
     void cleanup() { F.reset(); }
@@ -56,7 +57,6 @@ private slots:
     void ownTextsStay();
 
 private:
-    bool Loaded = false;
     std::optional<TWindowFixture> F;
 };
 
