@@ -101,8 +101,9 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     StepLabel->setGeometry(568, 96, 217, 13);
     CellLabel = new QLabel(this);
     CellLabel->setObjectName(QStringLiteral("CellLabel"));
-    CellLabel->setGeometry(568, 120, 217, 80);
+    CellLabel->setGeometry(568, 120, 217, 120);
     CellLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    CellLabel->setWordWrap(true); // a wider substitute font must not cut a line off
     CellLabel->setTextFormat(Qt::PlainText);
 
     PlayTimer = new QTimer(this);
@@ -198,7 +199,7 @@ void TReplayWindow::Show() {
     } else if (Current < Count) {
         const TReplaySearch::TStep S = Search->StepInfo(Current);
         DrawHighlight(Canvas, S.Cell);
-        Text = QStringLiteral("Раскрыта клетка %1 (место %2)\nG %3  H %4  F %5")
+        Text = QStringLiteral("Раскрыта клетка %1\nместо в списке: %2\nG %3  H %4  F %5")
                    .arg(PointText(S.Cell))
                    .arg(S.Position)
                    .arg(Number(S.G), Number(S.H), Number(S.F));
