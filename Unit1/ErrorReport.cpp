@@ -24,8 +24,7 @@ QRect AvailableArea(const QWidget* Near) {
 }
 
 // Five eighths of the screen for the text leave three for the icon and the
-// margins (under 100 pixels in every style Qt ships) on screens as narrow as
-// 320 pixels.
+// margins (73 pixels in Qt's Fusion style) on screens down to 200 pixels wide.
 int TextWidthLimit(const QRect& Area) {
     return std::max(1, Area.width() * 5 / 8);
 }
