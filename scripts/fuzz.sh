@@ -9,9 +9,11 @@ seconds=${1:-30}
 build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DASTAR_FUZZ=ON -DASTAR_SANITIZE=ON -DASTAR_TESTS=OFF -DASTAR_WERROR=ON >/dev/null
-cmake --build "$build" --target fuzz_map fuzz_log
+cmake --build "$build" --target fuzz_map fuzz_map_file fuzz_log
 export QT_QPA_PLATFORM=offscreen
-for target in map log; do
+# fuzz_map_file starts from the map seeds, written to real files.
+for target in map map_file log; do
+  seeds="$root/tests/fuzz/corpus/${target%_file}"
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   leaks=1
@@ -19,7 +21,7 @@ for target in map log; do
   echo "fuzz: $target for ${seconds}s"
   status=0
   ASAN_OPTIONS=detect_leaks=$leaks "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
-    -detect_leaks=$leaks -artifact_prefix="$build/" "$corpus" "$root/tests/fuzz/corpus/$target" >"$build/fuzz_$target.log" 2>&1 ||
+    -detect_leaks=$leaks -artifact_prefix="$build/" "$corpus" "$seeds" >"$build/fuzz_$target.log" 2>&1 ||
     status=$?
   grep -E '^(stat::number_of_executed_units|stat::new_units_added|SUMMARY)' "$build/fuzz_$target.log" || true
   if [ "$status" -ne 0 ]; then
