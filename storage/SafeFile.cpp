@@ -18,8 +18,9 @@ namespace {
 constexpr int MaxLinks = 40;
 
 // Every temporary name starts so, and is short whatever the target's name:
-// a target of 255 bytes, the longest name a folder holds, still saves.
-constexpr std::string_view TempPrefix = ".astar-";
+// a target of 255 bytes, the longest name a folder holds, still saves. The
+// prefix is long enough that no file of the user's is taken for a leftover.
+constexpr std::string_view TempPrefix = ".astar-grid-save-";
 constexpr int TempRandomChars = 6;
 
 std::string FolderOf(const std::string& Path) {

@@ -13,7 +13,9 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -501,6 +503,23 @@ TEST(SafeSave, ALoopOfLinksGivesTheLoadsErrorAndStays) {
             EXPECT_EQ(Dir.EntryCount(), L.Links.size());
         }
     }
+}
+
+// A file named as a save's own is removed only when no save holds it: a save
+// running beside this one, in this process or another, keeps its file.
+TEST(SafeSave, TheFileOfASaveStillRunningIsLeftAlone) {
+    TTempDir Dir;
+    const std::string Running = Dir.File(".astar-grid-save-ab12CD");
+    WriteBytes(Running, "half a save");
+    const int Held = open(Running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(Held, 0);
+    ASSERT_EQ(flock(Held, LOCK_EX), 0);
+    WriteFileSafely(Dir.File("a.map"), "new");
+    EXPECT_EQ(ReadBytes(Running), "half a save");
+    close(Held); // the save that held it was killed
+    WriteFileSafely(Dir.File("a.map"), "newer");
+    EXPECT_FALSE(std::filesystem::exists(Running));
+    EXPECT_EQ(Dir.EntryCount(), 1u);
 }
 
 // A process killed at any moment of a save leaves the target either the old
