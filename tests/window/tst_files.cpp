@@ -1,4 +1,5 @@
-// What the log's saves keep, and how the window closes: a close that cannot
+// Files through the window's commands: a FIFO is neither read nor replaced,
+// the log's saves keep exactly the characters it holds, a close that cannot
 // save the log asks whether to close all the same, and the signals of a
 // logout, a closed terminal or Ctrl+C close the window as its close button
 // does, in the window and in the real program.
@@ -7,6 +8,7 @@
 
 #include "CloseOnSignals.h"
 #include "QtFiles.h"
+#include "TestGrid.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -16,7 +18,9 @@
 #include <QTimer>
 
 #include <csignal>
+#include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace {
@@ -51,13 +55,15 @@ bool CatchesSignal(qint64 Pid, int Signal) {
 
 } // namespace
 
-class TCloseTest : public QObject {
+class TFilesTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void init();
     void cleanup();
 
+    void aFifoIsNeitherReadNorReplaced_data();
+    void aFifoIsNeitherReadNorReplaced();
     void savesExactlyWhatTheLogHolds_data();
     void savesExactlyWhatTheLogHolds();
     void failedCloseAsks_data();
@@ -76,7 +82,7 @@ private:
     QString Folder; // the current folder, where the close writes Autosave.sts
 };
 
-void TCloseTest::init() {
+void TFilesTest::init() {
     Temp.emplace();
     QVERIFY(Temp->isValid());
     Folder = Temp->path();
@@ -84,13 +90,43 @@ void TCloseTest::init() {
     F.emplace();
 }
 
-void TCloseTest::cleanup() {
+void TFilesTest::cleanup() {
     F.reset();
     QDir::setCurrent(QDir::tempPath());
     Temp.reset();
 }
 
-void TCloseTest::savesExactlyWhatTheLogHolds_data() {
+void TFilesTest::aFifoIsNeitherReadNorReplaced_data() {
+    QTest::addColumn<QString>("Command");
+    QTest::addColumn<QString>("Line");
+    QTest::newRow("Open") << "OpenButton" << QStringLiteral("Открыта карта: ");
+    QTest::newRow("Save") << "SaveButton" << QStringLiteral("Сохранена карта: ");
+    QTest::newRow("Save stats") << "SvStatButton" << StatsSavedLine;
+}
+
+// The command logs its line and reports the refusal, naming the file; the
+// FIFO stays a FIFO and the map is as it was. Opening it must not wait for a
+// writer that never comes.
+void TFilesTest::aFifoIsNeitherReadNorReplaced() {
+    QFETCH(QString, Command);
+    QFETCH(QString, Line);
+    const QString Fifo = Folder + QStringLiteral("/pipe.map");
+    QVERIFY(mkfifo(QFile::encodeName(Fifo).constData(), 0666) == 0);
+    F->ClickCell(3, 3); // no tool: nothing changes, but the map has been drawn
+    const auto Before = std::make_unique<TMap>(Map);
+    const TGridPoint Start = StartPoint;
+    F->Choose(Fifo);
+    F->Click(F->Form->findChild<QToolButton*>(Command));
+    QCOMPARE(F->Errors, QStringList{QStringLiteral("File access denied: ") + Fifo +
+                                    QStringLiteral(" is not a regular file")});
+    QVERIFY(F->Log().startsWith(Line + Fifo));
+    struct stat St {};
+    QVERIFY(lstat(QFile::encodeName(Fifo).constData(), &St) == 0 && S_ISFIFO(St.st_mode));
+    QVERIFY(SameCells(*Before, Map));
+    QVERIFY(PointsEqual(StartPoint, Start));
+}
+
+void TFilesTest::savesExactlyWhatTheLogHolds_data() {
     QTest::addColumn<QString>("Typed");
     QTest::addColumn<QByteArray>("Bytes");
     QTest::newRow("no-break space") << QStringLiteral("a\u00A0b")
@@ -107,7 +143,7 @@ void TCloseTest::savesExactlyWhatTheLogHolds_data() {
 
 // Save stats and the close write the characters that were typed, not a
 // rewritten copy of them.
-void TCloseTest::savesExactlyWhatTheLogHolds() {
+void TFilesTest::savesExactlyWhatTheLogHolds() {
     QFETCH(QString, Typed);
     QFETCH(QByteArray, Bytes);
     Type(F->Form->Memo1, Typed);
@@ -122,7 +158,7 @@ void TCloseTest::savesExactlyWhatTheLogHolds() {
              Saved + "\r\n" + Cp1251(ExitLine));
 }
 
-void TCloseTest::failedCloseAsks_data() {
+void TFilesTest::failedCloseAsks_data() {
     QTest::addColumn<bool>("CloseWithoutSaving");
     QTest::newRow("stay") << false;
     QTest::newRow("close without saving") << true;
@@ -130,7 +166,7 @@ void TCloseTest::failedCloseAsks_data() {
 
 // The error of a failed close comes with the question; staying keeps the
 // window and the log, closing leaves the folder as it was.
-void TCloseTest::failedCloseAsks() {
+void TFilesTest::failedCloseAsks() {
     QFETCH(bool, CloseWithoutSaving);
     QVERIFY(QDir(Folder).mkdir(QStringLiteral("Autosave.sts")));
     Type(F->Form->Memo1, QStringLiteral("note"));
@@ -146,7 +182,7 @@ void TCloseTest::failedCloseAsks() {
              QStringList{QStringLiteral("Autosave.sts")});
 }
 
-void TCloseTest::failedCloseQuestionBox_data() {
+void TFilesTest::failedCloseQuestionBox_data() {
     QTest::addColumn<QString>("Answer"); // a key, or the button's text
     QTest::addColumn<bool>("Closes");
     QTest::newRow("Enter") << "Enter" << false;
@@ -157,7 +193,7 @@ void TCloseTest::failedCloseQuestionBox_data() {
 
 // The real question box: the error, what closing costs, and staying as the
 // answer of Enter and Escape.
-void TCloseTest::failedCloseQuestionBox() {
+void TFilesTest::failedCloseQuestionBox() {
     QFETCH(QString, Answer);
     QFETCH(bool, Closes);
     SetCloseQuestionHook({});
@@ -198,7 +234,7 @@ void TCloseTest::failedCloseQuestionBox() {
     QCOMPARE(F->Form->isVisible(), !Closes);
 }
 
-void TCloseTest::signalClosesTheWindow_data() {
+void TFilesTest::signalClosesTheWindow_data() {
     QTest::addColumn<int>("Signal");
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGHUP") << int(SIGHUP);
@@ -207,7 +243,7 @@ void TCloseTest::signalClosesTheWindow_data() {
 
 // A signal is a close: the exit line, the log with what was typed saved to
 // Autosave.sts, the window gone.
-void TCloseTest::signalClosesTheWindow() {
+void TFilesTest::signalClosesTheWindow() {
     QFETCH(int, Signal);
     TCloseOnSignals Signals(*F->Form);
     Type(F->Form->Memo1, QStringLiteral("typed\u00A0note"));
@@ -220,7 +256,7 @@ void TCloseTest::signalClosesTheWindow() {
 
 // A signal's close that cannot save asks as any close does, and staying
 // keeps the window; a later signal asks again.
-void TCloseTest::signalWhileTheLogCannotBeSaved() {
+void TFilesTest::signalWhileTheLogCannotBeSaved() {
     TCloseOnSignals Signals(*F->Form);
     QVERIFY(QDir(Folder).mkdir(QStringLiteral("Autosave.sts")));
     raise(SIGTERM);
@@ -232,12 +268,12 @@ void TCloseTest::signalWhileTheLogCannotBeSaved() {
     QCOMPARE(F->Log(), ExitLine + "\n" + ExitLine + "\n");
 }
 
-void TCloseTest::signalClosesTheProgram_data() {
+void TFilesTest::signalClosesTheProgram_data() {
     signalClosesTheWindow_data();
 }
 
 // The real program, as a logout or a terminal would end it.
-void TCloseTest::signalClosesTheProgram() {
+void TFilesTest::signalClosesTheProgram() {
     QFETCH(int, Signal);
     QProcess Program;
     Program.setProgram(QStringLiteral(ASTAR_GRID_PROGRAM));
@@ -256,5 +292,5 @@ void TCloseTest::signalClosesTheProgram() {
     QCOMPARE(ReadBytes(Folder + QStringLiteral("/Autosave.sts")), Cp1251(ExitLine + "\n"));
 }
 
-QTEST_MAIN(TCloseTest)
-#include "tst_close.moc"
+QTEST_MAIN(TFilesTest)
+#include "tst_files.moc"
