@@ -1,5 +1,6 @@
 #include "BenchmarkMap.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -149,7 +150,8 @@ TBenchmarkMap ParseBenchmarkMap(std::string_view Text) {
     TBenchmarkMap Map;
     Map.Height = static_cast<int>(Size[0]);
     Map.Width = static_cast<int>(Size[1]);
-    Map.Terrain.reserve(static_cast<std::size_t>(Size[0] * Size[1]));
+    // A header may promise more rows than the text holds: reserve no more than it can fill.
+    Map.Terrain.reserve(std::min(static_cast<std::size_t>(Size[0] * Size[1]), Text.size()));
     const auto Width = static_cast<std::size_t>(Map.Width);
     for (int Row = 0; Row < Map.Height; ++Row) {
         if (!Lines.Next(Line))

@@ -9,10 +9,10 @@ seconds=${1:-30}
 build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DASTAR_FUZZ=ON -DASTAR_SANITIZE=ON -DASTAR_TESTS=OFF -DASTAR_WERROR=ON >/dev/null
-cmake --build "$build" --target fuzz_map fuzz_map_file fuzz_log
+cmake --build "$build" --target fuzz_map fuzz_map_file fuzz_log fuzz_bench
 export QT_QPA_PLATFORM=offscreen
 # fuzz_map_file starts from the map seeds, written to real files.
-for target in map map_file log; do
+for target in map map_file log bench; do
   seeds="$root/tests/fuzz/corpus/${target%_file}"
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"

@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sstream>
@@ -49,4 +50,36 @@ TSinkRun CliToFd(const std::vector<std::string>& Arguments, int StdoutFd, bool I
     ::close(ErrFd);
     Run.Err = ReadBytes(ErrPath);
     return Run;
+}
+
+std::string CliStderrOnTerminal(const std::vector<std::string>& Arguments) {
+    const int Master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (Master < 0 || ::grantpt(Master) != 0 || ::unlockpt(Master) != 0)
+        return "no pseudo-terminal";
+    const int Slave = ::open(::ptsname(Master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int Null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, Null, 1);
+    posix_spawn_file_actions_adddup2(&Actions, Slave, 2);
+    std::vector<char*> Argv{const_cast<char*>(CLI_PROGRAM)};
+    for (const std::string& A : Arguments)
+        Argv.push_back(const_cast<char*>(A.c_str()));
+    Argv.push_back(nullptr);
+    pid_t Pid = 0;
+    std::string Seen;
+    if (posix_spawn(&Pid, CLI_PROGRAM, &Actions, nullptr, Argv.data(), environ) == 0) {
+        int Wait = 0;
+        waitpid(Pid, &Wait, 0);
+        // The slave stays open here, so what the program wrote is still buffered.
+        ::fcntl(Master, F_SETFL, O_NONBLOCK);
+        char Buffer[4096];
+        for (ssize_t N; (N = ::read(Master, Buffer, sizeof Buffer)) > 0;)
+            Seen.append(Buffer, static_cast<std::size_t>(N));
+    }
+    posix_spawn_file_actions_destroy(&Actions);
+    ::close(Null);
+    ::close(Slave);
+    ::close(Master);
+    return Seen;
 }

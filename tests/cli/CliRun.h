@@ -21,3 +21,7 @@ struct TSinkRun {
 };
 
 TSinkRun CliToFd(const std::vector<std::string>& Arguments, int StdoutFd, bool IgnoreSigpipe);
+
+// A run whose standard error is a terminal (a pseudo-terminal), and what it
+// wrote there; standard output goes to /dev/null.
+std::string CliStderrOnTerminal(const std::vector<std::string>& Arguments);

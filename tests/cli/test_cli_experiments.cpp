@@ -221,6 +221,18 @@ TEST_F(Batch, GivesTheSameRowsInInputOrderForAnyNumberOfThreads) {
 }
 
 // Each row holds what find says for the same map, and the cheapest cost.
+TEST_F(Batch, ShowsAProgressBarOnlyOnATerminal) {
+    const std::vector<std::string> Files = Maps();
+    std::vector<std::string> Arguments{"batch"};
+    Arguments.insert(Arguments.end(), Files.begin(), Files.end());
+    const std::string Terminal = CliStderrOnTerminal(Arguments);
+    EXPECT_NE(Terminal.find("\r["), std::string::npos) << Terminal;
+    EXPECT_NE(Terminal.find("/" + std::to_string(Files.size())), std::string::npos) << Terminal;
+    // The bar is cleared at the end: the terminal's last line is empty again.
+    EXPECT_EQ(Terminal.substr(Terminal.size() - 4), "\r\033[K") << Terminal;
+    EXPECT_EQ(Cli(Arguments).Err, ""); // a file: no bar
+}
+
 TEST_F(Batch, RowsAgreeWithFindAndTheCheapestCost) {
     const std::vector<std::string> Files = Maps();
     std::vector<std::string> Arguments{"batch"};
