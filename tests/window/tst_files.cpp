@@ -18,10 +18,14 @@
 #include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <memory>
 #include <optional>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +57,37 @@ bool CatchesSignal(qint64 Pid, int Signal) {
     return false;
 }
 
+// Marks a folder immutable for the life of the object: no file can be made in
+// it, root's included, while the files it holds stay writable. Made() is false
+// where the file system or the user's rights do not allow it.
+class TImmutableFolder {
+public:
+    explicit TImmutableFolder(const QString& Folder)
+        : Fd(open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        Set = Fd >= 0 && Change(true);
+    }
+    ~TImmutableFolder() {
+        if (Set)
+            Change(false);
+        if (Fd >= 0)
+            close(Fd);
+    }
+    TImmutableFolder(const TImmutableFolder&) = delete;
+    TImmutableFolder& operator=(const TImmutableFolder&) = delete;
+    bool Made() const { return Set; }
+
+private:
+    bool Change(bool On) {
+        int Flags = 0;
+        if (ioctl(Fd, FS_IOC_GETFLAGS, &Flags) != 0)
+            return false;
+        Flags = On ? Flags | FS_IMMUTABLE_FL : Flags & ~FS_IMMUTABLE_FL;
+        return ioctl(Fd, FS_IOC_SETFLAGS, &Flags) == 0;
+    }
+    int Fd;
+    bool Set = false;
+};
+
 } // namespace
 
 class TFilesTest : public QObject {
@@ -66,6 +101,7 @@ private slots:
     void aFifoIsNeitherReadNorReplaced();
     void savesExactlyWhatTheLogHolds_data();
     void savesExactlyWhatTheLogHolds();
+    void closeWhereTheFolderTakesNoNewFile();
     void failedCloseAsks_data();
     void failedCloseAsks();
     void failedCloseQuestionBox_data();
@@ -156,6 +192,27 @@ void TFilesTest::savesExactlyWhatTheLogHolds() {
     QVERIFY(F->Form->close());
     QCOMPARE(ReadBytes(Folder + QStringLiteral("/Autosave.sts")),
              Saved + "\r\n" + Cp1251(ExitLine));
+}
+
+// A current folder that takes no new file, with an Autosave.sts that may be
+// written: the close writes it in place and the window closes.
+void TFilesTest::closeWhereTheFolderTakesNoNewFile() {
+    const QString Autosave = Folder + QStringLiteral("/Autosave.sts");
+    QVERIFY(WriteBytes(Autosave, QByteArray(5000, 'o')));
+    struct stat Before {
+    }, After{};
+    QVERIFY(stat(QFile::encodeName(Autosave).constData(), &Before) == 0);
+    Type(F->Form->Memo1, QStringLiteral("note"));
+    {
+        TImmutableFolder Immutable(Folder);
+        if (!Immutable.Made())
+            QSKIP("this file system or user cannot make a folder immutable");
+        QVERIFY(F->Form->close());
+    }
+    QVERIFY(F->Errors.isEmpty());
+    QCOMPARE(ReadBytes(Autosave), QByteArray("note\r\n") + Cp1251(ExitLine));
+    QVERIFY(stat(QFile::encodeName(Autosave).constData(), &After) == 0);
+    QCOMPARE(After.st_ino, Before.st_ino);
 }
 
 void TFilesTest::failedCloseAsks_data() {
