@@ -49,7 +49,11 @@ TImage::TImage(int Width, int Height, QWidget* Parent)
 }
 
 void TImage::UpdateChanged() {
-    const TPixelRect R = PictureCanvas.TakeChangedRect();
+    UpdateOnly(PictureCanvas.TakeChangedRect());
+}
+
+void TImage::UpdateOnly(const TPixelRect& R) {
+    PictureCanvas.TakeChangedRect();
     if (!R.Empty())
         update(R.Left, R.Top, R.Width(), R.Height());
 }

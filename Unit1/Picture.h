@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 struct TShiftState {
     Qt::MouseButtons Buttons;   // the buttons held
@@ -32,6 +34,13 @@ public:
     QImage Picture() const { return ImageOf(Buffer); }
     // Schedules a repaint of the pixels drawn since the last call.
     void UpdateChanged();
+    // The same for a drawing that knows its pixels outside R came out as they
+    // were: only R is repainted.
+    void UpdateOnly(const TPixelRect& R);
+    // A note per part of the picture (per map cell, for the window) of what was
+    // drawn there, for the drawing code to tell what a redraw changes; empty at
+    // first, when nothing is known.
+    std::vector<std::uint16_t>& DrawnKeys() { return Keys; }
 
     // X and Y are picture pixels; they may lie outside the picture while the
     // button pressed on it is held (Qt's implicit grab keeps the moves coming).
@@ -61,4 +70,5 @@ private:
     QImage Screen; // over Buffer's memory: what paintEvent copies from
     TCanvas PictureCanvas;
     bool RightClick = false; // a right click on its own is under way
+    std::vector<std::uint16_t> Keys;
 };

@@ -19,9 +19,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -123,18 +125,96 @@ protected:
     }
 };
 
+// The log's layout. Qt repaints the whole log whenever the number of lines
+// changes, which is every append: 20-odd lines of text drawn again for the three
+// of a Find (about 290 of the click's 390 us in the log, offscreen). An append
+// changes nothing above the point where it starts, so while AppendLogLines
+// works the layout keeps its repaint request to itself and the append repaints
+// from that point down; a scroll that follows moves the pixels already there.
+// Any other change (typing, Clear stats) is repainted as Qt does it.
+class TLogLayout : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+    bool Appending = false;
+
+protected:
+    void documentChanged(int From, int Removed, int Added) override {
+        if (!Appending) {
+            QPlainTextDocumentLayout::documentChanged(From, Removed, Added);
+            return;
+        }
+        {
+            const QSignalBlocker Quiet(this);
+            QPlainTextDocumentLayout::documentChanged(From, Removed, Added);
+        }
+        // The view's scrolling follows the size of the text.
+        emit documentSizeChanged(documentSize());
+    }
+};
+
+// Glyphs shaped once per line and kept: a repaint draws them without shaping
+// the text again, which halves the cost of drawing a line.
+void KeepShapedGlyphs(QTextDocument& Doc, int From, int Added) {
+    for (QTextBlock B = Doc.findBlock(From); B.isValid() && B.position() <= From + Added;
+         B = B.next())
+        B.layout()->setCacheEnabled(true);
+}
+
+} // namespace
+
+namespace {
+
+// What a field cell shows, by its codes; cells with codes beyond the colour
+// tables are drawn partly from what was there and count as changed always.
+constexpr std::uint16_t UnknownKey = 0xFFFF;
+
+std::uint16_t KeyOf(const TCell& C) {
+    if (C.Terrain >= TerrainColors.size() || C.Mark >= MarkColors.size())
+        return UnknownKey;
+    return static_cast<std::uint16_t>(C.Terrain << 8 | C.Mark);
+}
+
+std::size_t KeyIndex(int X, int Y) {
+    return static_cast<std::size_t>((X - 1) * MapSize + (Y - 1));
+}
+
 } // namespace
 
 void DrawCell(int X, int Y) {
     TImage& Picture = *Form1->Image1;
     DrawMapCell(Picture.Canvas(), Map, X, Y);
+    std::vector<std::uint16_t>& Keys = Picture.DrawnKeys();
+    if (!Keys.empty() && X >= 1 && X <= MapSize && Y >= 1 && Y <= MapSize)
+        Keys[KeyIndex(X, Y)] = KeyOf(Map[X][Y]);
     Picture.UpdateChanged();
 }
 
+// Every pixel is drawn again, as DrawMap always has, but only the cells whose
+// codes changed since they were last drawn go to the screen: a second Find on
+// an unchanged map repaints nothing (a whole-picture repaint costs about 60 us
+// offscreen, as much as the drawing itself).
 void DrawMap() {
     TImage& Picture = *Form1->Image1;
+    std::vector<std::uint16_t>& Keys = Picture.DrawnKeys();
+    const bool Known = !Keys.empty();
+    if (!Known)
+        Keys.assign(static_cast<std::size_t>(FieldCellCount), UnknownKey);
+    TPixelRect Changed;
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y) {
+            const std::uint16_t Key = KeyOf(Map[X][Y]);
+            std::uint16_t& Drawn = Keys[KeyIndex(X, Y)];
+            if (Key == UnknownKey || Key != Drawn)
+                Changed = Changed.United(CellRect(X, Y));
+            Drawn = Key;
+        }
     DrawWholeMap(Picture.Canvas(), Map);
-    Picture.UpdateChanged();
+    // The first drawing also puts the grid lines in place.
+    if (!Known)
+        Picture.UpdateChanged();
+    else
+        Picture.UpdateOnly(Changed);
 }
 
 void AppendLogLines(QPlainTextEdit& Memo, const QStringList& Lines) {
@@ -155,7 +235,26 @@ void AppendLogLines(QPlainTextEdit& Memo, const QStringList& Lines) {
         Text += AtLineStart ? Line + QLatin1Char('\n') : QLatin1Char('\n') + Line;
     // One edit: the document is laid out, and the log repainted, once for all
     // the lines.
-    Cursor.insertText(Text);
+    auto* Layout = dynamic_cast<TLogLayout*>(Doc.documentLayout());
+    if (Layout == nullptr) {
+        Cursor.insertText(Text);
+        Memo.setTextCursor(Cursor);
+        return;
+    }
+    Layout->Appending = true;
+    try {
+        Cursor.insertText(Text);
+    } catch (...) {
+        Layout->Appending = false;
+        throw;
+    }
+    Layout->Appending = false;
+    // Everything from the top of the line the append started on down.
+    QTextCursor Start(&Doc);
+    Start.setPosition(End);
+    QWidget& Viewport = *Memo.viewport();
+    const int Top = std::max(0, Memo.cursorRect(Start).top());
+    Viewport.update(0, Top, Viewport.width(), Viewport.height() - Top);
     Memo.setTextCursor(Cursor);
 }
 
@@ -244,6 +343,14 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
     Memo1->installEventFilter(new TTabMovesFocus(Memo1));
+    {
+        auto* Log = new QTextDocument(Memo1);
+        Log->setDefaultFont(Memo1->font()); // as the memo's own document has it
+        Log->setDocumentLayout(new TLogLayout(Log));
+        Memo1->setDocument(Log);
+        connect(Log, &QTextDocument::contentsChange, Memo1,
+                [Log](int From, int, int Added) { KeepShapedGlyphs(*Log, From, Added); });
+    }
     Label2 = new QLabel(QStringLiteral("Статистика"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     // A label sizes itself to its caption: 58 pixels fit it in the window's own

@@ -168,6 +168,21 @@ void TRatioReporter::Finalize() {
                 << L.Why << ")\n";
         }
     }
+    if (!Relative.empty()) {
+        Out << "\nAgainst a floor (case time / floor time)\n";
+        for (const TRelativeLimit& L : Relative) {
+            const double T = MedianOf(L.Case);
+            const double Base = MedianOf(L.Baseline);
+            if (T < 0 || Base <= 0)
+                continue;
+            const double Ratio = T / Base;
+            const bool Ok = Ratio <= L.MaxRatio;
+            Met = Met && Ok;
+            Out << Pad(L.Case, 30) << Pad(L.Baseline, 30) << Right(Format("%.2fx", Ratio), 9)
+                << "   " << (Ok ? "within " : "OVER ") << Format("%.2fx", L.MaxRatio) << " ("
+                << L.Why << ")\n";
+        }
+    }
     Out << (Met ? "\nEvery target measured in this run is met.\n"
                 : "\nSome target measured in this run is MISSED.\n");
     ConsoleReporter::Finalize();

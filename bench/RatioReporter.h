@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Cases are named "<variant>/<map>", for example "FindPath/Maze".
@@ -23,6 +24,14 @@ struct TTimeLimit {
     std::string Why;
 };
 
+// Case must take at most MaxRatio times as long as Baseline.
+struct TRelativeLimit {
+    std::string Case;
+    std::string Baseline;
+    double MaxRatio;
+    std::string Why;
+};
+
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     // Rows: the maps in the order the tables list them (cases may run shuffled).
@@ -32,6 +41,8 @@ public:
 
     void ReportRuns(const std::vector<Run>& Reports) override;
     void Finalize() override;
+
+    void AddRelativeLimits(std::vector<TRelativeLimit> L) { Relative = std::move(L); }
 
     // False once the summary has shown a target missed.
     bool TargetsMet() const { return Met; }
@@ -48,6 +59,7 @@ private:
     std::vector<std::string> Variants;
     std::vector<TRatioTarget> Targets;
     std::vector<TTimeLimit> Limits;
+    std::vector<TRelativeLimit> Relative;
     std::vector<std::string> Maps; // the rows, then any other map in the order it ran
     std::map<std::string, TSamples> Samples;
     bool Met = true;

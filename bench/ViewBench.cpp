@@ -1,8 +1,11 @@
-// The window's drawing on the fixed maps, offscreen: DrawMap onto the picture,
-// PaintCell with the repaint of its one cell, and a whole Find click (search, log
-// lines, full redraw, repaint). The summary checks them against a 60 Hz frame.
+// The window's drawing on the fixed maps: DrawMap onto the picture against the
+// floor of writing the picture's pixels once, PaintCell with the repaint of its
+// one cell, a whole Find click (search, log lines, full redraw, repaint) and the
+// click's parts one by one. Offscreen unless QT_QPA_PLATFORM says otherwise
+// (scripts/bench.sh runs it on xcb under Xvfb with ASTAR_VIEW_PLATFORM=xcb).
 
 #include "BenchMaps.h"
+#include "MapView.h"
 #include "Picture.h"
 #include "RatioReporter.h"
 #include "SearchReport.h"
@@ -10,6 +13,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QWindow>
@@ -25,7 +29,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr double ClickNanoseconds = 400e3;
 constexpr double FrameNanoseconds = 16e6; // a 60 Hz frame, rounded down
+constexpr int ClicksPerLog = 100;         // the log is emptied this often, outside the timing
 
 // Runs whatever the window has queued, its repaints above all, as the event loop
 // would before the next frame.
@@ -44,15 +50,19 @@ void LoadSearched(const TBenchMap& M) {
     ShowQueuedPaints();
 }
 
-// Counts the paint events a widget receives.
+// Counts the paint events a widget receives and the pixels they cover.
 class TPaintCounter : public QObject {
 public:
     int Paints = 0;
+    long long Pixels = 0;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() == QEvent::Paint)
+        if (Event->type() == QEvent::Paint) {
             ++Paints;
+            for (const QRect& R : static_cast<QPaintEvent*>(Event)->region())
+                Pixels += static_cast<long long>(R.width()) * R.height();
+        }
         return QObject::eventFilter(Watched, Event);
     }
 };
@@ -73,6 +83,32 @@ bool RepaintsWhenTimed() {
     return Counter.Paints >= 2;
 }
 
+// How much of the log one Find click repaints, over a session's worth of
+// clicks: printed beside the figures, since the log's repaint is most of what
+// a click costs beyond the search and the picture.
+void ReportLogRepaint(const TBenchMap& M) {
+    LoadSearched(M);
+    Form1->Memo1->clear();
+    ShowQueuedPaints();
+    TPaintCounter Counter;
+    QWidget* Viewport = Form1->Memo1->viewport();
+    Viewport->installEventFilter(&Counter);
+    for (int i = 0; i < ClicksPerLog; ++i) {
+        Form1->FindButtonClick(Form1->FindButton);
+        ShowQueuedPaints();
+    }
+    Viewport->removeEventFilter(&Counter);
+    const double Whole = static_cast<double>(Viewport->width()) * Viewport->height();
+    std::printf("Log repaint per Find click (%s, %d clicks): %.2f paint events, %.0f pixels, "
+                "%.0f%% of the %dx%d log\n",
+                M.Name.c_str(), ClicksPerLog, double(Counter.Paints) / ClicksPerLog,
+                double(Counter.Pixels) / ClicksPerLog,
+                100.0 * double(Counter.Pixels) / ClicksPerLog / Whole, Viewport->width(),
+                Viewport->height());
+    Form1->Memo1->clear();
+    ShowQueuedPaints();
+}
+
 template <class Work> void TimeEach(benchmark::State& State, Work Run) {
     for (auto _ : State) {
         const Clock::time_point Before = Clock::now();
@@ -82,10 +118,60 @@ template <class Work> void TimeEach(benchmark::State& State, Work Run) {
     }
 }
 
+// The floor for DrawMap: every pixel of a picture written once, nothing read.
+void PixelFloorCase(benchmark::State& State, const TBenchMap&) {
+    TPixelBuffer Buffer(PictureSize, PictureSize);
+    TPixel Value = 0xFF000000u;
+    TimeEach(State, [&] {
+        std::fill(Buffer.Data(), Buffer.Data() + PictureSize * PictureSize, ++Value);
+        benchmark::DoNotOptimize(Buffer.Data());
+        benchmark::ClobberMemory();
+    });
+}
+
 // Drawing only: the picture's pixels and the scheduling of their repaint.
 void DrawMapCase(benchmark::State& State, const TBenchMap& M) {
     LoadSearched(M);
     TimeEach(State, [] { DrawMap(); });
+    ShowQueuedPaints();
+}
+
+// The repaint a DrawMap schedules: the whole picture copied to the screen.
+void RepaintCase(benchmark::State& State, const TBenchMap& M) {
+    LoadSearched(M);
+    TimeEach(State, [] {
+        Form1->Image1->update();
+        ShowQueuedPaints();
+    });
+}
+
+// The click's search part: reset, search, path walk, the log's lines as text.
+void ClickSearchCase(benchmark::State& State, const TBenchMap& M) {
+    LoadSearched(M);
+    TimeEach(State, [] { benchmark::DoNotOptimize(RunFind(Map, StartPoint, FinishPoint)); });
+}
+
+// The click's log part: its three lines appended and the log repainted.
+void ClickLogCase(benchmark::State& State, const TBenchMap& M) {
+    LoadSearched(M);
+    QStringList Lines;
+    for (const std::string& Line : RunFind(Map, StartPoint, FinishPoint).Lines)
+        Lines.push_back(QString::fromStdString(Line));
+    Form1->Memo1->clear();
+    ShowQueuedPaints();
+    int Clicks = 0;
+    for (auto _ : State) {
+        if (++Clicks % ClicksPerLog == 0) {
+            Form1->Memo1->clear();
+            ShowQueuedPaints();
+        }
+        const Clock::time_point Before = Clock::now();
+        AppendLogLines(*Form1->Memo1, Lines);
+        ShowQueuedPaints();
+        const Clock::time_point After = Clock::now();
+        State.SetIterationTime(std::chrono::duration<double>(After - Before).count());
+    }
+    Form1->Memo1->clear();
     ShowQueuedPaints();
 }
 
@@ -106,15 +192,18 @@ void PaintCellCase(benchmark::State& State, const TBenchMap& M) {
 }
 
 // The click as the user makes it: reset, search, path, three log lines, the whole
-// map redrawn and repainted. The log is emptied every few hundred lines, outside
+// map redrawn and repainted. The log is emptied every hundred clicks, outside
 // the timing, so that it stays the size a session gives it.
 void FindClickCase(benchmark::State& State, const TBenchMap& M) {
     LoadSearched(M);
     Form1->Memo1->clear();
+    ShowQueuedPaints();
     int Clicks = 0;
     for (auto _ : State) {
-        if (++Clicks % 100 == 0)
+        if (++Clicks % ClicksPerLog == 0) {
             Form1->Memo1->clear();
+            ShowQueuedPaints();
+        }
         const Clock::time_point Before = Clock::now();
         Form1->FindButtonClick(Form1->FindButton);
         ShowQueuedPaints();
@@ -122,7 +211,11 @@ void FindClickCase(benchmark::State& State, const TBenchMap& M) {
         State.SetIterationTime(std::chrono::duration<double>(After - Before).count());
     }
     Form1->Memo1->clear();
+    ShowQueuedPaints();
 }
+
+const std::vector<std::string> Variants{"FindClick", "ClickSearch", "ClickLog", "DrawMap",
+                                        "Repaint",   "PixelFloor",  "PaintCell"};
 
 void RegisterCases() {
     for (const TBenchMap& M : BenchMaps()) {
@@ -132,18 +225,29 @@ void RegisterCases() {
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
         };
-        Add("DrawMap", DrawMapCase);
-        Add("PaintCell", PaintCellCase);
         Add("FindClick", FindClickCase);
+        Add("ClickSearch", ClickSearchCase);
+        Add("ClickLog", ClickLogCase);
+        Add("DrawMap", DrawMapCase);
+        Add("Repaint", RepaintCase);
+        Add("PixelFloor", PixelFloorCase);
+        Add("PaintCell", PaintCellCase);
     }
 }
 
 std::vector<TTimeLimit> Limits() {
     std::vector<TTimeLimit> L;
     for (const TBenchMap& M : BenchMaps())
-        L.push_back({"FindClick/" + M.Name, FrameNanoseconds, "one 60 Hz frame"});
+        L.push_back({"FindClick/" + M.Name, ClickNanoseconds, "400 us a click"});
     for (const TBenchMap& M : BenchMaps())
         L.push_back({"PaintCell/" + M.Name, FrameNanoseconds / 100, "1% of a frame"});
+    return L;
+}
+
+std::vector<TRelativeLimit> RelativeLimits() {
+    std::vector<TRelativeLimit> L;
+    for (const TBenchMap& M : BenchMaps())
+        L.push_back({"DrawMap/" + M.Name, "PixelFloor/" + M.Name, 1.3, "the pixels written once"});
     return L;
 }
 
@@ -158,7 +262,7 @@ int main(int argc, char** argv) {
         return 1;
     QApplication Application(argc, argv);
     TForm1 Window;
-    Window.show();
+    ShowCentred(Window);
     for (int i = 0; i < 100 && !(Window.windowHandle() && Window.windowHandle()->isExposed()); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ShowQueuedPaints();
@@ -167,14 +271,19 @@ int main(int argc, char** argv) {
                              "the window was never exposed\n");
         return 1;
     }
+    std::printf("Platform: %s\n", qPrintable(QGuiApplication::platformName()));
+    for (const TBenchMap& M : BenchMaps())
+        ReportLogRepaint(M);
+    std::fflush(stdout);
 
     RegisterCases();
     std::vector<std::string> Rows;
     for (const TBenchMap& M : BenchMaps())
         Rows.push_back(M.Name);
-    TRatioReporter Reporter(Rows, {"DrawMap", "PaintCell", "FindClick"}, {}, Limits(),
+    TRatioReporter Reporter(Rows, Variants, {}, Limits(),
                             isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                   : benchmark::ConsoleReporter::OO_Tabular);
+    Reporter.AddRelativeLimits(RelativeLimits());
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     benchmark::Shutdown();
     return Reporter.TargetsMet() ? 0 : 2;
