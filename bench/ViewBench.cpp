@@ -191,9 +191,10 @@ void PaintCellCase(benchmark::State& State, const TBenchMap& M) {
     CurrentTool = tlNone;
 }
 
-// The click as the user makes it: reset, search, path, three log lines, the whole
-// map redrawn and repainted. The log is emptied every hundred clicks, outside
-// the timing, so that it stays the size a session gives it.
+// The click as the user makes it, again and again on one map: reset, search,
+// path, three log lines, the whole map redrawn, and what changed repainted. The
+// log is emptied every hundred clicks, outside the timing, so that it stays the
+// size a session gives it.
 void FindClickCase(benchmark::State& State, const TBenchMap& M) {
     LoadSearched(M);
     Form1->Memo1->clear();
@@ -214,8 +215,30 @@ void FindClickCase(benchmark::State& State, const TBenchMap& M) {
     ShowQueuedPaints();
 }
 
-const std::vector<std::string> Variants{"FindClick", "ClickSearch", "ClickLog", "DrawMap",
-                                        "Repaint",   "PixelFloor",  "PaintCell"};
+// The first click after the search marks were cleared (Clear, outside the
+// timing): every cell the search reaches changes, and goes to the screen.
+void FreshFindClickCase(benchmark::State& State, const TBenchMap& M) {
+    LoadSearched(M);
+    Form1->Memo1->clear();
+    ShowQueuedPaints();
+    int Clicks = 0;
+    for (auto _ : State) {
+        if (++Clicks % ClicksPerLog == 0)
+            Form1->Memo1->clear();
+        Form1->ClearButtonClick(Form1->ClearButton);
+        ShowQueuedPaints();
+        const Clock::time_point Before = Clock::now();
+        Form1->FindButtonClick(Form1->FindButton);
+        ShowQueuedPaints();
+        const Clock::time_point After = Clock::now();
+        State.SetIterationTime(std::chrono::duration<double>(After - Before).count());
+    }
+    Form1->Memo1->clear();
+    ShowQueuedPaints();
+}
+
+const std::vector<std::string> Variants{"FindClick", "FreshFindClick", "ClickSearch", "ClickLog",
+                                        "DrawMap",   "Repaint",        "PixelFloor",  "PaintCell"};
 
 void RegisterCases() {
     for (const TBenchMap& M : BenchMaps()) {
@@ -226,6 +249,7 @@ void RegisterCases() {
                 ->Unit(benchmark::kMicrosecond);
         };
         Add("FindClick", FindClickCase);
+        Add("FreshFindClick", FreshFindClickCase);
         Add("ClickSearch", ClickSearchCase);
         Add("ClickLog", ClickLogCase);
         Add("DrawMap", DrawMapCase);
@@ -239,6 +263,8 @@ std::vector<TTimeLimit> Limits() {
     std::vector<TTimeLimit> L;
     for (const TBenchMap& M : BenchMaps())
         L.push_back({"FindClick/" + M.Name, ClickNanoseconds, "400 us a click"});
+    for (const TBenchMap& M : BenchMaps())
+        L.push_back({"FreshFindClick/" + M.Name, FrameNanoseconds, "one 60 Hz frame"});
     for (const TBenchMap& M : BenchMaps())
         L.push_back({"PaintCell/" + M.Name, FrameNanoseconds / 100, "1% of a frame"});
     return L;
