@@ -30,9 +30,10 @@ int TextWidthLimit(const QRect& Area) {
 }
 
 // Beside the title a window manager draws the window's icon and up to three
-// buttons. Qt leaves 50 pixels for them, and a window manager then cut
-// "astar-grid" to "as… rid"; ten lines of the title font (130 pixels at 13)
-// are our allowance.
+// buttons. Qt leaves 50 pixels for them: under Openbox its 155-pixel box for
+// "File not found" shows the title as "as… rid". Ten lines of the title font
+// (130 pixels at 13) are our allowance; that box is then 280 pixels wide and
+// Openbox shows "astar-grid" whole.
 int TitleBarWidth(const QString& Title) {
     QFont Font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     Font.setBold(true); // title bars draw it bold, which is wider
