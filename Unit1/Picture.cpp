@@ -1,6 +1,5 @@
 #include "Picture.h"
 
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -101,11 +100,4 @@ void TImage::mouseReleaseEvent(QMouseEvent* Event) {
     RightClick = false;
     if (Menu && OnContextMenu)
         OnContextMenu(P.x(), P.y());
-}
-
-void TImage::contextMenuEvent(QContextMenuEvent* Event) {
-    // The mouse's menu comes with the release (see mouseReleaseEvent); the
-    // keyboard's menu key opens it at once.
-    if (Event->reason() == QContextMenuEvent::Keyboard && OnContextMenu)
-        OnContextMenu(Event->pos().x(), Event->pos().y());
 }

@@ -63,7 +63,6 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
-    void contextMenuEvent(QContextMenuEvent* Event) override;
 
 private:
     TPixelBuffer Buffer;
