@@ -1,5 +1,6 @@
 #include "ReplayWindow.h"
 
+#include "CellHint.h"
 #include "ErrorReport.h"
 #include "MapView.h"
 #include "Picture.h"
@@ -105,6 +106,17 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     CellLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CellLabel->setWordWrap(true); // a wider substitute font must not cut a line off
     CellLabel->setTextFormat(Qt::PlainText);
+
+    // The main picture's tooltip, with the values as of the step shown.
+    Picture->OnHint = [this](int X, int Y, QRect& Area) {
+        const TGridPoint P = CellAtPixel(X, Y);
+        if (!Search || PointsEqual(P, NoPoint))
+            return QString();
+        const TPixelRect R = CellRect(P.X, P.Y);
+        Area = QRect(R.Left - 1, R.Top - 1, CellSize, CellSize);
+        return CellHintText(Search->MapAt(Current), P.X, P.Y,
+                            TShownSearch{Search->Start(), Search->Finish()});
+    };
 
     PlayTimer = new QTimer(this);
     PlayTimer->setInterval(TickMs);

@@ -5,10 +5,12 @@
 #include "ReplayWindow.h"
 #include "WindowFixture.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -57,6 +59,7 @@ private slots:
     void speedRunsFromOneStepASecondToTwoSeconds();
     void endWithoutAPath();
     void worksOnACopy();
+    void tooltipShowsTheStep();
 
 private:
     void PlaceWorkedExample() {
@@ -358,6 +361,28 @@ void TReplayTest::worksOnACopy() {
     QTRY_VERIFY(!OpenReplay(F->Form.get()));
     QCOMPARE(F->Picture(), Main);
     QVERIFY(F->Form->isVisible());
+}
+
+void TReplayTest::tooltipShowsTheStep() {
+    PlaceWorkedExample();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    auto HintAt = [R](int X, int Y) {
+        const QPoint P = Middle(X, Y);
+        QHelpEvent Event(QEvent::ToolTip, P, R->Picture->mapToGlobal(P));
+        QCoreApplication::sendEvent(R->Picture, &Event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QString Cell = QStringLiteral("(12, 10)\nсвободная клетка, стоимость 1\n");
+    R->GoTo(1);
+    QCOMPARE(HintAt(12, 10), Cell + QStringLiteral("отметка: нет"));
+    R->GoTo(2);
+    QCOMPARE(HintAt(12, 10), Cell + QStringLiteral("отметка: открыта\nG 2.000  H 2.004  F 4.004\n"
+                                                   "родитель (11, 10)"));
+    QCOMPARE(HintAt(10, 10),
+             QStringLiteral("(10, 10)\nсвободная клетка, стоимость 1\nотметка: раскрыта\n"
+                            "G 0.000  H 3.000  F 3.000"));
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TReplayTest)
