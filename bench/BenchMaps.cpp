@@ -71,3 +71,55 @@ const std::vector<TBenchMap>& BenchMaps() {
     static const std::vector<TBenchMap> Maps = MakeBenchMaps();
     return Maps;
 }
+
+namespace {
+
+std::vector<TMixedMap> MakeMixedMaps() {
+    constexpr int Count = 400;
+    std::vector<TMixedMap> Maps;
+    Maps.reserve(Count);
+    auto Map = std::make_unique<TMap>();
+    std::mt19937 Random(20240602);
+    for (int i = 0; i < Count; ++i) {
+        const TMapKindInfo& Kind = MapKinds[static_cast<std::size_t>(i) % MapKinds.size()];
+        // Half the searches run between two cells far apart, the other half between
+        // cells anywhere (walls there are made free ground by the generator).
+        std::optional<TGridPoint> Start, Finish;
+        if (i % 2 == 1) {
+            const auto Coordinate = [&Random] {
+                return 1 + static_cast<int>(Random() % static_cast<unsigned>(MapSize));
+            };
+            Start = TGridPoint{Coordinate(), Coordinate()};
+            do
+                Finish = TGridPoint{Coordinate(), Coordinate()};
+            while (PointsEqual(*Start, *Finish));
+        }
+        TMixedMap M;
+        GenerateMap({Kind.Kind, static_cast<std::uint64_t>(1000 + i), std::nullopt}, Start, Finish,
+                    *Map, M.Start, M.Finish);
+        for (int X = 1; X <= MapSize; ++X)
+            for (int Y = 1; Y <= MapSize; ++Y)
+                M.Terrain.push_back((*Map)[X][Y].Terrain);
+        LoadMixed(M, *Map);
+        M.Expanded = SearchPath(M.Start, M.Finish, *Map).Expanded;
+        Maps.push_back(std::move(M));
+    }
+    return Maps;
+}
+
+} // namespace
+
+const std::vector<TMixedMap>& MixedMaps() {
+    static const std::vector<TMixedMap> Maps = MakeMixedMaps();
+    return Maps;
+}
+
+void LoadMixed(const TMixedMap& M, TMap& Map) {
+    TGridPoint Start, Finish;
+    InitMap(Map, Start, Finish);
+    std::size_t i = 0;
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y)
+            Set(Map, X, Y, M.Terrain[i++]);
+    ResetForSearch(Map);
+}

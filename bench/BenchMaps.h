@@ -4,6 +4,7 @@
 
 #include "PathFinder.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,3 +19,19 @@ struct TBenchMap {
 
 // OpenField, FullField, Maze, Checkerboard, DenseRandom, in this order.
 const std::vector<TBenchMap>& BenchMaps();
+
+// Many different maps, searched one after the other as a user's clicks are: the
+// terrain of each, kept small, written into one map before its search.
+struct TMixedMap {
+    std::vector<std::uint8_t> Terrain; // field cells, column after column
+    TGridPoint Start;
+    TGridPoint Finish;
+    int Expanded; // by FindPath
+};
+
+// 400 maps from the map generators, every kind in turn, from fixed seeds.
+const std::vector<TMixedMap>& MixedMaps();
+
+// Writes M's terrain and costs into Map and runs ResetForSearch: the map as the
+// Find command hands it to the search.
+void LoadMixed(const TMixedMap& M, TMap& Map);

@@ -82,6 +82,69 @@ void RunFindCase(benchmark::State& State, const TBenchMap& M) {
         Seconds * 1e9 / (static_cast<double>(State.iterations()) * Expanded);
 }
 
+// The repeated cases above run the identical search back to back, which trains the
+// branch predictor on that one search. A user's click never is the hundredth
+// identical search in a row, so the mixed cases search another map before each
+// timed one: one of the 400 generated maps in turn, with the same variant.
+using TSearchFn = bool (*)(TGridPoint, TGridPoint, TMap&);
+
+bool FastSearch(TGridPoint Start, TGridPoint Finish, TMap& Map) {
+    return FindPath(Start, Finish, Map);
+}
+bool PlainSearch(TGridPoint Start, TGridPoint Finish, TMap& Map) {
+    return FindPathLinear(Start, Finish, Map, OpenListCapacity);
+}
+
+template <TSearchFn Search> void MixedCase(benchmark::State& State, const TBenchMap& M) {
+    const std::vector<TMixedMap>& Others = MixedMaps();
+    auto Other = std::make_unique<TMap>();
+    auto Map = std::make_unique<TMap>(*M.Map);
+    std::size_t Next = 0;
+    double Seconds = 0;
+    for (auto _ : State) {
+        const TMixedMap& O = Others[Next++ % Others.size()];
+        LoadMixed(O, *Other);
+        benchmark::DoNotOptimize(Search(O.Start, O.Finish, *Other));
+        ResetForSearch(*Map);
+        const Clock::time_point Before = Clock::now();
+        benchmark::DoNotOptimize(Search(M.Start, M.Finish, *Map));
+        const Clock::time_point After = Clock::now();
+        const double Span = std::chrono::duration<double>(After - Before).count();
+        State.SetIterationTime(Span);
+        Seconds += Span;
+    }
+    State.counters["expanded"] = M.Expanded;
+    State.counters["ns_per_cell"] =
+        Seconds * 1e9 / (static_cast<double>(State.iterations()) * M.Expanded);
+}
+
+// Every one of the 400 maps searched once per iteration; only the searches are timed.
+template <TSearchFn Search> void Mixed400Case(benchmark::State& State) {
+    const std::vector<TMixedMap>& Maps = MixedMaps();
+    auto Map = std::make_unique<TMap>();
+    double Seconds = 0;
+    long Expanded = 0;
+    for (const TMixedMap& M : Maps)
+        Expanded += M.Expanded;
+    for (auto _ : State) {
+        double Span = 0;
+        for (const TMixedMap& M : Maps) {
+            LoadMixed(M, *Map);
+            const Clock::time_point Before = Clock::now();
+            benchmark::DoNotOptimize(Search(M.Start, M.Finish, *Map));
+            const Clock::time_point After = Clock::now();
+            Span += std::chrono::duration<double>(After - Before).count();
+        }
+        State.SetIterationTime(Span);
+        Seconds += Span;
+    }
+    State.counters["expanded"] = static_cast<double>(Expanded);
+    State.counters["ns_per_cell"] =
+        Seconds * 1e9 / (static_cast<double>(State.iterations()) * static_cast<double>(Expanded));
+}
+
+constexpr const char* Mixed400 = "Mixed400";
+
 // The ratios mean something only while both searches do the same work.
 bool SameSearches() {
     bool Same = true;
@@ -121,7 +184,14 @@ void RegisterCases() {
         Add("Plain", PlainCase);
         Add("Heap", HeapCase);
         Add("RunFind", RunFindCase);
+        Add("FindPathMixed", MixedCase<FastSearch>);
+        Add("PlainMixed", MixedCase<PlainSearch>);
     }
+    for (const auto& [Variant, Case] : {std::pair{"FindPathMixed", Mixed400Case<FastSearch>},
+                                        std::pair{"PlainMixed", Mixed400Case<PlainSearch>}})
+        benchmark::RegisterBenchmark((std::string(Variant) + "/" + Mixed400).c_str(), Case)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
 }
 
 std::vector<TRatioTarget> Targets() {
@@ -133,7 +203,9 @@ std::vector<TRatioTarget> Targets() {
         else if (M.Name == "DenseRandom")
             Min = 2.0;
         T.push_back({M.Name, "FindPath", "Plain", Min});
+        T.push_back({M.Name, "FindPathMixed", "PlainMixed", Min});
     }
+    T.push_back({Mixed400, "FindPathMixed", "PlainMixed", 1.0});
     for (const TBenchMap& M : BenchMaps())
         T.push_back({M.Name, "FindPath", "Heap", 0.0});
     return T;
@@ -151,7 +223,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> Rows;
     for (const TBenchMap& M : BenchMaps())
         Rows.push_back(M.Name);
-    TRatioReporter Reporter(Rows, {"FindPath", "Plain", "Heap", "RunFind"}, Targets(), {},
+    Rows.push_back(Mixed400);
+    TRatioReporter Reporter(Rows,
+                            {"FindPath", "Plain", "Heap", "RunFind", "FindPathMixed", "PlainMixed"},
+                            Targets(), {},
                             isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                   : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&Reporter);
