@@ -11,18 +11,37 @@
 #include "SearchObserver.h"
 #include "SearchValues.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// 1 for a cell the search has not reached and may enter: not a wall, mark mkNone.
+// Terrain and Mark are adjacent bytes, read as one word: the word lies in
+// mkNone * 256 + 1 .. mkNone * 256 + 255 exactly then, one comparison.
+static_assert(offsetof(TCell, Mark) == offsetof(TCell, Terrain) + 1 && trWall == 0,
+              "IsFresh reads Terrain and Mark as one word");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "IsFresh reads the word little-endian");
+inline unsigned IsFresh(const TCell& N) {
+    std::uint16_t Word;
+    std::memcpy(&Word, &N.Terrain, sizeof Word);
+    return static_cast<std::uint16_t>(Word - (mkNone * 256 + 1)) < 255;
+}
+
+// The direction 1..8 of the step (DX, DY), indexed [DX + 1][DY + 1].
+constexpr int DirectionTo[3][3] = {{8, 7, 6}, {1, 0, 5}, {2, 3, 4}};
+
 template <class List, class Observer>
 TSearchOutcome RunSearch(TGridPoint Start, TGridPoint Finish, TMap& Map, List& Open,
                          Observer& Watch) {
     TSearchOutcome Out;
-    const double StartDX = Start.X - Finish.X;
-    const double StartDY = Start.Y - Finish.Y;
+    const int StartX = Start.X - Finish.X;
+    const int StartY = Start.Y - Finish.Y;
 
     TCell& S = CellAt(Map, Start);
     S.Mark = mkOpen;
     CellAt(Map, Finish).Mark = mkFinish;
     S.G = 0.0;
-    S.H = Heuristic(Start, Finish, StartDX, StartDY);
+    S.H = Estimate(StartX, StartY, StartX, StartY);
     S.F = OpenF(S.H, S.G);
     Open.Push(Start, S.F);
     Out.Opened = 1;
@@ -50,34 +69,52 @@ TSearchOutcome RunSearch(TGridPoint Start, TGridPoint Finish, TMap& Map, List& O
         TCell* const Neighbours[9] = {nullptr,          &Middle[Cur.Y - 1], &Right[Cur.Y - 1],
                                       &Right[Cur.Y],    &Right[Cur.Y + 1],  &Middle[Cur.Y + 1],
                                       &Left[Cur.Y + 1], &Left[Cur.Y],       &Left[Cur.Y - 1]};
+        // The finish is the one cell marked mkFinish, so it can only be among the
+        // neighbours when it lies next to the cell: rarely, and so well predicted.
+        // Directions after it are never looked at.
+        int Last = 8;
+        bool Reached = false;
+        const int ToFinishX = Finish.X - Cur.X;
+        const int ToFinishY = Finish.Y - Cur.Y;
+        if (static_cast<unsigned>(ToFinishX + 1) <= 2 &&
+            static_cast<unsigned>(ToFinishY + 1) <= 2 && (ToFinishX | ToFinishY) != 0) {
+            const int i = DirectionTo[ToFinishX + 1][ToFinishY + 1];
+            const TCell& N = *Neighbours[i];
+            if (N.Terrain != trWall && N.Mark == mkFinish) {
+                Last = i - 1;
+                Reached = true;
+            }
+        }
+        // One test per neighbour, on its terrain and mark at once.
         for (int i = 1; i <= 8; ++i) {
             TCell& N = *Neighbours[i];
-            if (N.Terrain == trWall)
+            if (!IsFresh(N) || i > Last)
                 continue;
-            if (N.Mark == mkNone) {
-                const TGridPoint NP{Cur.X + Directions[i].DX, Cur.Y + Directions[i].DY};
-                N.G = StepG(N, i, C.G);
-                N.F = OpenF(Heuristic(NP, Finish, StartDX, StartDY), N.G);
-                N.Parent = Cur;
-                N.Mark = mkOpen;
-                ++Out.Opened;
-                const bool Listed = Open.Push(NP, N.F);
-                if constexpr (Observer::Active) {
-                    if (Listed)
-                        Watch.Opened(NP, i, N.G, N.F, Open.Count());
-                    else
-                        Watch.Dropped(NP, i, N.G, N.F);
-                }
-            } else if (N.Mark == mkFinish) {
-                N.Parent = Cur;
-                S.Mark = mkStart;
-                Out.Found = true;
-                Out.PathCost = StepG(N, i, C.G);
-                if constexpr (Observer::Active)
-                    Watch.Reached(Finish, Cur, i, Out.PathCost);
-                return Out;
+            const TGridPoint NP{Cur.X + Directions[i].DX, Cur.Y + Directions[i].DY};
+            N.G = StepG(N, i, C.G);
+            N.F = OpenF(Estimate(NP.X - Finish.X, NP.Y - Finish.Y, StartX, StartY), N.G);
+            N.Parent = Cur;
+            N.Mark = mkOpen;
+            ++Out.Opened;
+            const bool Listed = Open.Push(NP, N.F);
+            if constexpr (Observer::Active) {
+                if (Listed)
+                    Watch.Opened(NP, i, N.G, N.F, Open.Count());
+                else
+                    Watch.Dropped(NP, i, N.G, N.F);
             }
-            // Any other mark: the cell is open or closed already, and keeps its first route.
+        }
+        // Any other mark: the cell is open or closed already, and keeps its first route.
+        if (Reached) {
+            const int i = Last + 1;
+            TCell& N = *Neighbours[i];
+            N.Parent = Cur;
+            S.Mark = mkStart;
+            Out.Found = true;
+            Out.PathCost = StepG(N, i, C.G);
+            if constexpr (Observer::Active)
+                Watch.Reached(Finish, Cur, i, Out.PathCost);
+            return Out;
         }
     }
     S.Mark = mkStart;

@@ -11,6 +11,21 @@ inline double MaxOf(double A, double B) {
     return A > B ? A : B;
 }
 
+// The same estimate from whole numbers: the offsets of the cell and of the start
+// from the finish. Every intermediate is an exact integer, so the bits are those
+// of Heuristic.
+inline double Estimate(int DX, int DY, int StartDX, int StartDY) {
+    const int Cross = DX * StartDY - StartDX * DY;
+    const int AX = DX < 0 ? -DX : DX;
+    const int AY = DY < 0 ? -DY : DY;
+    // The larger by masks: which one it is follows the cell, and a branch on it
+    // mispredicts about every other time.
+    const int Chebyshev = AX ^ ((AX ^ AY) & -static_cast<int>(AX < AY));
+    const long double E = static_cast<long double>(Chebyshev) +
+                          0.001L * static_cast<long double>(Cross < 0 ? -Cross : Cross);
+    return static_cast<double>(E);
+}
+
 inline double Heuristic(TGridPoint P, TGridPoint Finish, double StartDX, double StartDY) {
     const double DX = P.X - Finish.X;
     const double DY = P.Y - Finish.Y;
