@@ -19,6 +19,9 @@
 // The user and group tests drop to: nobody and nogroup.
 constexpr uid_t NobodyId = 65534;
 
+// The child's exit status when it could not become NobodyId.
+constexpr int CannotDropStatus = 90;
+
 // Root can give files to another user and become one; anyone else is stuck
 // with themselves.
 inline bool CanActAsAnotherUser() {
@@ -30,8 +33,11 @@ struct TChildOutcome {
     int Status = -1;     // exit status, or the signal that ended it
     bool Passed() const { return Exited && Status == 0; }
     std::string Describe() const {
+        if (Exited && Status == CannotDropStatus)
+            return "the child could not become user " + std::to_string(NobodyId);
         return Exited ? "child exited with " + std::to_string(Status)
-                      : "child ended by signal " + std::to_string(Status);
+                      : "child ended by signal " + std::to_string(Status) +
+                            (Status == SIGALRM ? " (its time ran out)" : "");
     }
 };
 
@@ -48,7 +54,7 @@ inline TChildOutcome RunInChild(const std::function<void()>& Body, bool AsNobody
         if (AsNobody &&
             (setgroups(0, nullptr) != 0 || setresgid(NobodyId, NobodyId, NobodyId) != 0 ||
              setresuid(NobodyId, NobodyId, NobodyId) != 0))
-            _exit(90);
+            _exit(CannotDropStatus);
         Body();
         std::fflush(nullptr);
         _exit(::testing::Test::HasFailure() ? 1 : 0);
