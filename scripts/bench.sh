@@ -4,8 +4,10 @@
 # case runs ten times, interleaved with the others, and the summaries use the
 # medians. Extra arguments go to both programs (--benchmark_filter=Maze, ...).
 # Then the batch command over 10,000 generated map files, in maps per second.
-# Last, hyperfine times `astar-grid-cli find` on each benchmark map against a
-# program that only loads the map file (ASTAR_STARTUP_RUNS runs each, default 300).
+# ASTAR_VIEW_PLATFORM=xcb runs the view program on the xcb platform under Xvfb
+# instead of offscreen. Last, hyperfine times `astar-grid-cli find` on each
+# benchmark map against a program that only loads the map file
+# (ASTAR_STARTUP_RUNS runs each, default 300).
 # Exits non-zero when a target is missed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,7 +20,13 @@ args=(--benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
       --benchmark_display_aggregates_only=true "$@")
 status=0
 "$build/bench/astar-grid-bench" "${args[@]}" || status=$?
-QT_QPA_PLATFORM=offscreen "$build/bench/astar-grid-view-bench" "${args[@]}" || status=$?
+if [ "${ASTAR_VIEW_PLATFORM:-offscreen}" = xcb ]; then
+  # A real X server: the repaints go through the xcb plugin to Xvfb.
+  xvfb-run -a -s "-nolisten tcp -screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
+    "$build/bench/astar-grid-view-bench" "${args[@]}" || status=$?
+else
+  QT_QPA_PLATFORM=offscreen "$build/bench/astar-grid-view-bench" "${args[@]}" || status=$?
+fi
 # The batch command over 10,000 map files: each repetition takes seconds, so three.
 "$build/bench/astar-grid-batch-bench" --benchmark_repetitions=3 \
   --benchmark_display_aggregates_only=true || status=$?
