@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace SearchDetail {
+
 // 1 for a cell the search has not reached and may enter: not a wall, mark mkNone.
 // Terrain and Mark are adjacent bytes, read as one word: the word lies in
 // mkNone * 256 + 1 .. mkNone * 256 + 255 exactly then, one comparison.
@@ -27,12 +29,24 @@ inline unsigned IsFresh(const TCell& N) {
     return static_cast<std::uint16_t>(Word - (mkNone * 256 + 1)) < 255;
 }
 
+// How far each neighbour lies from a cell in the map's memory, in cells: the map is
+// one block of columns of MapBound + 1 cells each.
+static_assert(sizeof(TMapColumn) == (MapBound + 1) * sizeof(TCell) &&
+                  sizeof(TMap) == (MapBound + 1) * sizeof(TMapColumn),
+              "the map is one block of cells");
+constexpr int Column = MapBound + 1;
+constexpr std::ptrdiff_t Step[9] = {0, -1,         Column - 1, Column,     Column + 1,
+                                    1, 1 - Column, -Column,    -Column - 1};
+
 // The direction 1..8 of the step (DX, DY), indexed [DX + 1][DY + 1].
 constexpr int DirectionTo[3][3] = {{8, 7, 6}, {1, 0, 5}, {2, 3, 4}};
+
+} // namespace SearchDetail
 
 template <class List, class Observer>
 TSearchOutcome RunSearch(TGridPoint Start, TGridPoint Finish, TMap& Map, List& Open,
                          Observer& Watch) {
+    using namespace SearchDetail;
     TSearchOutcome Out;
     const int StartX = Start.X - Finish.X;
     const int StartY = Start.Y - Finish.Y;
@@ -61,14 +75,12 @@ TSearchOutcome RunSearch(TGridPoint Start, TGridPoint Finish, TMap& Map, List& O
         Open.RemoveAt(Best);
         ++Out.Expanded;
 
-        // The eight neighbours through the three columns around the cell: no full
-        // index computation for each.
-        TMapColumn& Left = Map[Cur.X - 1];
-        TMapColumn& Middle = Map[Cur.X];
-        TMapColumn& Right = Map[Cur.X + 1];
-        TCell* const Neighbours[9] = {nullptr,          &Middle[Cur.Y - 1], &Right[Cur.Y - 1],
-                                      &Right[Cur.Y],    &Right[Cur.Y + 1],  &Middle[Cur.Y + 1],
-                                      &Left[Cur.Y + 1], &Left[Cur.Y],       &Left[Cur.Y - 1]};
+        // The eight neighbours at fixed distances from the cell in the map's memory,
+        // column after column: no index computation for each.
+        TCell* const Here = &C;
+        TCell* const Neighbours[9] = {nullptr,        Here + Step[1], Here + Step[2],
+                                      Here + Step[3], Here + Step[4], Here + Step[5],
+                                      Here + Step[6], Here + Step[7], Here + Step[8]};
         // The finish is the one cell marked mkFinish, so it can only be among the
         // neighbours when it lies next to the cell: rarely, and so well predicted.
         // Directions after it are never looked at.
