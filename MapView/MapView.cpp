@@ -28,6 +28,10 @@ struct TTiles {
     // line, the fill, the dot's edge and the dot's middle make four kinds of
     // row among the ten.
     int SameAs[CellSize];
+    // Which tile rows are the same in every tile (the grid line), and such a
+    // row across the whole picture.
+    bool Everywhere[CellSize];
+    TPixel Across[CellSize][CellSize * MapSize];
 
     TTiles() {
         TPixelBuffer Scratch(CellSize + 1, CellSize + 1, PixelOf(clBlack));
@@ -51,6 +55,12 @@ struct TTiles {
                 if (Same)
                     SameAs[R] = Earlier;
             }
+            Everywhere[R] = true;
+            for (const TTile& T : Of)
+                Everywhere[R] = Everywhere[R] &&
+                                std::memcmp(T.Pixels[R], Of[0].Pixels[R], sizeof T.Pixels[R]) == 0;
+            for (int X = 0; X < MapSize; ++X)
+                std::memcpy(&Across[R][CellSize * X], Of[0].Pixels[R], sizeof Of[0].Pixels[R]);
         }
     }
 };
@@ -126,24 +136,40 @@ void DrawMapCell(TCanvas& Canvas, const TMap& Map, int X, int Y) {
 // benchmark maps: 228-355 us drawn cell by cell through the canvas, 44 us
 // copying every tile row, 39 us with the row copies; writing every pixel of
 // the picture with one value takes 26 us.
-void DrawWholeMap(TCanvas& Canvas, const TMap& Map) {
+static TPixelRect DrawTiles(TCanvas& Canvas, const TMap& Map, TDrawnCells* Drawn) {
     TPixelBuffer& Buffer = Canvas.Pixels();
     if (Buffer.Width() < CellSize * MapSize || Buffer.Height() < CellSize * MapSize) {
         DrawMapOnCanvas(Canvas, Map);
-        return;
+        if (Drawn != nullptr)
+            *Drawn = TDrawnCells();
+        return Canvas.ChangedRect();
     }
     const TTiles& All = Tiles();
+    // The cells' tiles, read in the map's own order (a column is contiguous).
+    std::uint8_t Tile[MapSize][MapSize]; // [Y - 1][X - 1]
+    bool RowOdd[MapSize] = {};
     bool Odd = false; // a cell whose codes lie beyond the tables
-    for (int Y = 1; Y <= MapSize; ++Y) {
-        const TTile* Row[MapSize];
-        bool RowOdd = false;
-        for (int X = 1; X <= MapSize; ++X) {
+    TPixelRect Changed;
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y) {
             const TCell& C = Map[X][Y];
-            Row[X - 1] = HasTile(C) ? &All.Of[TileIndex(C)] : nullptr;
-            RowOdd = RowOdd || Row[X - 1] == nullptr;
+            const std::uint8_t T =
+                HasTile(C) ? static_cast<std::uint8_t>(TileIndex(C)) : TDrawnCells::Unknown;
+            Tile[Y - 1][X - 1] = T;
+            if (T == TDrawnCells::Unknown) {
+                RowOdd[Y - 1] = true;
+                Odd = true;
+            }
+            if (Drawn != nullptr) {
+                std::uint8_t& Was =
+                    Drawn->Tile[static_cast<std::size_t>((Y - 1) * MapSize + X - 1)];
+                if (T == TDrawnCells::Unknown || T != Was)
+                    Changed = Changed.United(CellRect(X, Y));
+                Was = T;
+            }
         }
-        Odd = Odd || RowOdd;
-        const bool WholeRows = !RowOdd; // a cell without a tile keeps its own pixels
+    for (int Y = 1; Y <= MapSize; ++Y) {
+        const bool WholeRows = !RowOdd[Y - 1]; // a cell without a tile keeps its own pixels
         for (int R = 0; R < CellSize; ++R) {
             TPixel* Out = Buffer.Row(CellSize * (Y - 1) + R);
             if (WholeRows && All.SameAs[R] != R) {
@@ -151,9 +177,13 @@ void DrawWholeMap(TCanvas& Canvas, const TMap& Map) {
                             sizeof(TPixel) * CellSize * MapSize);
                 continue;
             }
+            if (WholeRows && All.Everywhere[R]) {
+                std::memcpy(Out, All.Across[R], sizeof All.Across[R]);
+                continue;
+            }
             for (int X = 0; X < MapSize; ++X, Out += CellSize)
-                if (Row[X] != nullptr)
-                    std::memcpy(Out, Row[X]->Pixels[R], sizeof Row[X]->Pixels[R]);
+                if (Tile[Y - 1][X] != TDrawnCells::Unknown)
+                    std::memcpy(Out, All.Of[Tile[Y - 1][X]].Pixels[R], sizeof(TTile::Pixels[R]));
         }
     }
     Canvas.Touched({0, 0, CellSize * MapSize, CellSize * MapSize});
@@ -183,6 +213,30 @@ void DrawWholeMap(TCanvas& Canvas, const TMap& Map) {
         Canvas.MoveTo(CellSize * i, 0);
         Canvas.LineTo(CellSize * i, CellSize * MapSize);
     }
+    if (Drawn == nullptr)
+        return Canvas.ChangedRect();
+    // The first drawing also puts the grid lines in place.
+    if (!Drawn->Lines) {
+        Drawn->Lines = true;
+        return Canvas.ChangedRect();
+    }
+    return Changed;
+}
+
+void DrawWholeMap(TCanvas& Canvas, const TMap& Map) {
+    DrawTiles(Canvas, Map, nullptr);
+}
+
+TPixelRect DrawWholeMap(TCanvas& Canvas, const TMap& Map, TDrawnCells& Drawn) {
+    return DrawTiles(Canvas, Map, &Drawn);
+}
+
+void DrawMapCell(TCanvas& Canvas, const TMap& Map, int X, int Y, TDrawnCells& Drawn) {
+    DrawMapCell(Canvas, Map, X, Y);
+    if (X >= 1 && X <= MapSize && Y >= 1 && Y <= MapSize)
+        Drawn.Tile[static_cast<std::size_t>((Y - 1) * MapSize + X - 1)] =
+            HasTile(Map[X][Y]) ? static_cast<std::uint8_t>(TileIndex(Map[X][Y]))
+                               : TDrawnCells::Unknown;
 }
 
 TPixelBuffer RenderMapPicture(const TMap& Map) {

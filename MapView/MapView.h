@@ -53,6 +53,22 @@ void DrawMapCell(TCanvas& Canvas, const TMap& Map, int X, int Y);
 // Every field cell, then the grid lines on every tenth pixel row and column.
 void DrawWholeMap(TCanvas& Canvas, const TMap& Map);
 
+// What each field cell of one picture shows, by the number of its tile, noted
+// by the drawing so that a redraw can tell which cells it changed on screen.
+struct TDrawnCells {
+    static constexpr std::uint8_t Unknown = 0xFF;
+    std::array<std::uint8_t, FieldCellCount> Tile; // [(Y - 1) * 56 + X - 1]
+    bool Lines = false;                            // the grid lines are drawn
+    TDrawnCells() { Tile.fill(Unknown); }
+};
+
+// The same drawings, noting what they drew in Drawn. DrawWholeMap still writes
+// every pixel, and returns the part of the picture that can differ from
+// before: the cells whose tile changed and every cell without one, or the
+// whole picture the first time.
+TPixelRect DrawWholeMap(TCanvas& Canvas, const TMap& Map, TDrawnCells& Drawn);
+void DrawMapCell(TCanvas& Canvas, const TMap& Map, int X, int Y, TDrawnCells& Drawn);
+
 // The same two drawings made operation by operation on the canvas: fill, pen,
 // ellipse, lines. DrawMapCell and DrawWholeMap copy tiles made this way for
 // every pair of codes in the tables and come back here for any other.

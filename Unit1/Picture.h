@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "MapView.h"
 #include "PixelBuffer.h"
 
 #include <QImage>
@@ -37,10 +38,8 @@ public:
     // The same for a drawing that knows its pixels outside R came out as they
     // were: only R is repainted.
     void UpdateOnly(const TPixelRect& R);
-    // A note per part of the picture (per map cell, for the window) of what was
-    // drawn there, for the drawing code to tell what a redraw changes; empty at
-    // first, when nothing is known.
-    std::vector<std::uint16_t>& DrawnKeys() { return Keys; }
+    // What the map drawing put in each cell of this picture.
+    TDrawnCells& Drawn() { return Cells; }
 
     // X and Y are picture pixels; they may lie outside the picture while the
     // button pressed on it is held (Qt's implicit grab keeps the moves coming).
@@ -69,5 +68,5 @@ private:
     QImage Screen; // over Buffer's memory: what paintEvent copies from
     TCanvas PictureCanvas;
     bool RightClick = false; // a right click on its own is under way
-    std::vector<std::uint16_t> Keys;
+    TDrawnCells Cells;
 };

@@ -163,58 +163,19 @@ void KeepShapedGlyphs(QTextDocument& Doc, int From, int Added) {
 
 } // namespace
 
-namespace {
-
-// What a field cell shows, by its codes; cells with codes beyond the colour
-// tables are drawn partly from what was there and count as changed always.
-constexpr std::uint16_t UnknownKey = 0xFFFF;
-
-std::uint16_t KeyOf(const TCell& C) {
-    if (C.Terrain >= TerrainColors.size() || C.Mark >= MarkColors.size())
-        return UnknownKey;
-    return static_cast<std::uint16_t>(C.Terrain << 8 | C.Mark);
-}
-
-std::size_t KeyIndex(int X, int Y) {
-    return static_cast<std::size_t>((X - 1) * MapSize + (Y - 1));
-}
-
-} // namespace
-
 void DrawCell(int X, int Y) {
     TImage& Picture = *Form1->Image1;
-    DrawMapCell(Picture.Canvas(), Map, X, Y);
-    std::vector<std::uint16_t>& Keys = Picture.DrawnKeys();
-    if (!Keys.empty() && X >= 1 && X <= MapSize && Y >= 1 && Y <= MapSize)
-        Keys[KeyIndex(X, Y)] = KeyOf(Map[X][Y]);
+    DrawMapCell(Picture.Canvas(), Map, X, Y, Picture.Drawn());
     Picture.UpdateChanged();
 }
 
 // Every pixel is drawn again, as DrawMap always has, but only the cells whose
 // codes changed since they were last drawn go to the screen: a second Find on
 // an unchanged map repaints nothing (a whole-picture repaint costs about 60 us
-// offscreen, as much as the drawing itself).
+// offscreen, more than the drawing itself).
 void DrawMap() {
     TImage& Picture = *Form1->Image1;
-    std::vector<std::uint16_t>& Keys = Picture.DrawnKeys();
-    const bool Known = !Keys.empty();
-    if (!Known)
-        Keys.assign(static_cast<std::size_t>(FieldCellCount), UnknownKey);
-    TPixelRect Changed;
-    for (int X = 1; X <= MapSize; ++X)
-        for (int Y = 1; Y <= MapSize; ++Y) {
-            const std::uint16_t Key = KeyOf(Map[X][Y]);
-            std::uint16_t& Drawn = Keys[KeyIndex(X, Y)];
-            if (Key == UnknownKey || Key != Drawn)
-                Changed = Changed.United(CellRect(X, Y));
-            Drawn = Key;
-        }
-    DrawWholeMap(Picture.Canvas(), Map);
-    // The first drawing also puts the grid lines in place.
-    if (!Known)
-        Picture.UpdateChanged();
-    else
-        Picture.UpdateOnly(Changed);
+    Picture.UpdateOnly(DrawWholeMap(Picture.Canvas(), Map, Picture.Drawn()));
 }
 
 void AppendLogLines(QPlainTextEdit& Memo, const QStringList& Lines) {

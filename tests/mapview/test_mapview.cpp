@@ -330,6 +330,50 @@ TEST(Tiles, WholeMapMatchesTheCanvasDrawing) {
     }
 }
 
+// A redraw that notes what it drew tells the part of the picture that changed:
+// every pixel that differs from before lies in it, and a redraw of the same map
+// changes nothing.
+TEST(Tiles, RedrawTellsWhatChanged) {
+    struct {
+        const char* Name;
+        std::vector<TGridPoint> Cells; // given an open mark, or codes beyond the tables
+        bool Odd;
+        TPixelRect Expected;
+    } const Cases[] = {
+        {"nothing", {}, false, {}},
+        {"one cell", {{3, 4}}, false, CellRect(3, 4)},
+        {"two far apart", {{1, 1}, {56, 56}}, false, {1, 1, 560, 560}},
+        {"a cell without a tile", {{20, 30}}, true, CellRect(20, 30)},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TTestGrid G;
+        TPixelBuffer Picture(PictureSize, PictureSize);
+        TCanvas Canvas(Picture);
+        TDrawnCells Drawn;
+        EXPECT_EQ(DrawWholeMap(Canvas, G.Map, Drawn), (TPixelRect{0, 0, 561, 561}));
+        for (const TGridPoint P : C.Cells)
+            G.At(P.X, P.Y).Mark = C.Odd ? 9 : mkOpen;
+        const TPixelBuffer Before = Picture;
+        const TPixelRect Changed = DrawWholeMap(Canvas, G.Map, Drawn);
+        EXPECT_EQ(Changed, C.Expected);
+        for (int Y = 0; Y < PictureSize; ++Y)
+            for (int X = 0; X < PictureSize; ++X)
+                if (Picture.At(X, Y) != Before.At(X, Y)) {
+                    ASSERT_TRUE(X >= Changed.Left && X < Changed.Right && Y >= Changed.Top &&
+                                Y < Changed.Bottom)
+                        << X << ", " << Y;
+                }
+        EXPECT_TRUE(Picture == RenderMapPicture(G.Map) || C.Odd);
+        // DrawCell notes its cell too: a full redraw after it changes nothing more.
+        if (!C.Odd && !C.Cells.empty()) {
+            G.At(C.Cells[0].X, C.Cells[0].Y).Mark = mkClosed;
+            DrawMapCell(Canvas, G.Map, C.Cells[0].X, C.Cells[0].Y, Drawn);
+            EXPECT_TRUE(DrawWholeMap(Canvas, G.Map, Drawn).Empty());
+        }
+    }
+}
+
 // The PNG read back with libpng holds every pixel of the picture.
 TEST(Png, ReadsBackAsThePicture) {
     TTestGrid G;
