@@ -154,14 +154,6 @@ std::string Write(const std::string& Path, const std::string& Bytes) {
     WriteBytes(Path, Bytes);
     return {};
 }
-std::string MakeDeviceLike(const std::string& Path, const char* Model) {
-    struct stat Dev {};
-    if (stat(Model, &Dev) != 0)
-        return std::string("no ") + Model;
-    if (mknod(Path.c_str(), S_IFCHR | 0666, Dev.st_rdev) != 0)
-        return std::string("cannot make a device node here: ") + std::strerror(errno);
-    return {};
-}
 // A path of some 400 bytes, longer than any fixed buffer for a message would be.
 const std::string DeepFolder =
     std::string(120, 'd') + "/" + std::string(120, 'e') + "/" + std::string(120, 'f');

@@ -221,15 +221,6 @@ void PrintTo(const TSpecialFile& F, std::ostream* S) {
     *S << F.Name;
 }
 
-std::string MakeDeviceLike(const std::string& Path, const char* Model) {
-    struct stat Dev {};
-    if (stat(Model, &Dev) != 0)
-        return std::string("no ") + Model;
-    if (mknod(Path.c_str(), S_IFCHR | 0666, Dev.st_rdev) != 0)
-        return std::string("cannot make a device node here: ") + std::strerror(errno);
-    return {};
-}
-
 const TSpecialFile SpecialFiles[] = {
     {"Fifo",
      [](const std::string& P) {

@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 
 class TTempDir {
 public:
@@ -49,4 +52,16 @@ inline void WriteBytes(const std::string& Path, std::string_view Bytes) {
 inline std::string ReadBytes(const std::string& Path) {
     std::ifstream In(Path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
+
+// A character device at Path with the numbers of Model (say /dev/null), for
+// saves and loads that must leave devices alone. An empty text when it was
+// made, else why not (mknod needs the right to make device nodes).
+inline std::string MakeDeviceLike(const std::string& Path, const char* Model) {
+    struct stat Dev {};
+    if (stat(Model, &Dev) != 0)
+        return std::string("no ") + Model;
+    if (mknod(Path.c_str(), S_IFCHR | 0666, Dev.st_rdev) != 0)
+        return std::string("cannot make a device node here: ") + std::strerror(errno);
+    return {};
 }
