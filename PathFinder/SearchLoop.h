@@ -5,6 +5,9 @@
 // A list provides Count(), At(Position), FindMin(Map) (the first position of lowest
 // F), Push(P, F) (false when the list is full and the push is dropped) and
 // RemoveAt(Position) (the last entry moves into the hole).
+//
+// The caller has run ResetForSearch: every field cell is mkNone, so the finish is
+// the one cell the loop marks mkFinish.
 #pragma once
 
 #include "PathFinder.h"
@@ -97,8 +100,9 @@ TSearchOutcome RunSearch(TGridPoint Start, TGridPoint Finish, TMap& Map, List& O
                 Reached = true;
             }
         }
-        // One test per neighbour, on its terrain and mark at once. Unrolled, every
-        // direction's distance, step and factor are constants (measured 4-11 %
+        // One test per neighbour, on its terrain and mark at once: a wall is never
+        // entered, and a cell open or closed already keeps its first route. Unrolled,
+        // every direction's distance, step and factor are constants (measured 4-11 %
         // faster on every benchmark map, 7 % over the 400 mixed maps).
 #pragma GCC unroll 8
         for (int i = 1; i <= 8; ++i) {
@@ -119,7 +123,6 @@ TSearchOutcome RunSearch(TGridPoint Start, TGridPoint Finish, TMap& Map, List& O
                     Watch.Dropped(NP, i, N.G, N.F);
             }
         }
-        // Any other mark: the cell is open or closed already, and keeps its first route.
         if (Reached) {
             const int i = Last + 1;
             TCell& N = *Neighbours[i];
