@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -124,6 +125,18 @@ void PixelFloorCase(benchmark::State& State, const TBenchMap&) {
     TPixel Value = 0xFF000000u;
     TimeEach(State, [&] {
         std::fill(Buffer.Data(), Buffer.Data() + PictureSize * PictureSize, ++Value);
+        benchmark::DoNotOptimize(Buffer.Data());
+        benchmark::ClobberMemory();
+    });
+}
+
+// For comparison with the floor: a finished picture copied over the picture,
+// every pixel read once and written once.
+void PictureCopyCase(benchmark::State& State, const TBenchMap& M) {
+    TPixelBuffer Buffer(PictureSize, PictureSize);
+    const TPixelBuffer Finished = RenderMapPicture(*M.Map);
+    TimeEach(State, [&] {
+        std::memcpy(Buffer.Data(), Finished.Data(), sizeof(TPixel) * PictureSize * PictureSize);
         benchmark::DoNotOptimize(Buffer.Data());
         benchmark::ClobberMemory();
     });
@@ -237,8 +250,9 @@ void FreshFindClickCase(benchmark::State& State, const TBenchMap& M) {
     ShowQueuedPaints();
 }
 
-const std::vector<std::string> Variants{"FindClick", "FreshFindClick", "ClickSearch", "ClickLog",
-                                        "DrawMap",   "Repaint",        "PixelFloor",  "PaintCell"};
+const std::vector<std::string> Variants{"FindClick",  "FreshFindClick", "ClickSearch",
+                                        "ClickLog",   "DrawMap",        "Repaint",
+                                        "PixelFloor", "PictureCopy",    "PaintCell"};
 
 void RegisterCases() {
     for (const TBenchMap& M : BenchMaps()) {
@@ -255,6 +269,7 @@ void RegisterCases() {
         Add("DrawMap", DrawMapCase);
         Add("Repaint", RepaintCase);
         Add("PixelFloor", PixelFloorCase);
+        Add("PictureCopy", PictureCopyCase);
         Add("PaintCell", PaintCellCase);
     }
 }
