@@ -96,7 +96,8 @@ public:
     }
     // A click in the middle of cell (X, Y).
     void ClickCell(int X, int Y) {
-        const QPoint P(10 * X - 5, 10 * Y - 5);
+        const TGridPoint C = CellCentre(X, Y);
+        const QPoint P(C.X, C.Y);
         Press(P);
         Release(P);
     }
@@ -108,7 +109,8 @@ public:
 
     QImage Picture() const { return Form->Image1->Picture(); }
     QColor PixelOfCell(int X, int Y, int DX = 1, int DY = 1) const {
-        return QColor(Picture().pixel(10 * X - 10 + DX, 10 * Y - 10 + DY));
+        const TPixelRect R = CellRect(X, Y); // DX, DY from the grid line corner
+        return QColor(Picture().pixel(R.Left - 1 + DX, R.Top - 1 + DY));
     }
     QString Log() const { return Form->Memo1->toPlainText(); }
 

@@ -18,7 +18,8 @@ QString HintAt(TImage* Picture, QPoint P) {
 }
 
 QPoint Middle(int X, int Y) {
-    return QPoint(10 * X - 5, 10 * Y - 5);
+    const TGridPoint C = CellCentre(X, Y);
+    return QPoint(C.X, C.Y);
 }
 
 } // namespace

@@ -15,7 +15,8 @@
 namespace {
 
 QPoint Middle(int X, int Y) {
-    return QPoint(10 * X - 5, 10 * Y - 5);
+    const TGridPoint C = CellCentre(X, Y);
+    return QPoint(C.X, C.Y);
 }
 
 // What the picture shows in cell (X, Y): the colour of its dot's middle.
