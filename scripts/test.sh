@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 echo "== formatting"
-(cd "$root" && find PathFinder storage MapView Unit1 Project1 cli tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
+(cd "$root" && find PathFinder maps storage MapView Unit1 Project1 cli tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 clang-format --dry-run -Werror)
 
 echo "== tests"
