@@ -98,17 +98,13 @@ ok "find on a shipped map prints the log's lines"
 file -b "$work/map.png" | grep -q 'PNG image data, 561 x 561,' || fail "render wrote $(file -b "$work/map.png")"
 ok "render writes the 561 x 561 picture"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+. "$root/scripts/xvfb.sh"
+start_xvfb "$work"
 mkdir -m 700 "$work/xdg" "$work/run"
-(cd "$work/run" && DISPLAY=:$(head -n1 "$work/display") XDG_RUNTIME_DIR=$work/xdg \
+(cd "$work/run" && XDG_RUNTIME_DIR=$work/xdg \
   QT_QPA_PLATFORM=xcb exec "$work/root/usr/bin/astar-grid") >"$work/gui.log" 2>&1 &
 app_pid=$!
-DISPLAY=:$(head -n1 "$work/display") timeout 30 xdotool search --sync --onlyvisible \
+timeout 30 xdotool search --sync --onlyvisible \
   --name 'Поиск пути по алгоритму A\*' >/dev/null ||
   fail "astar-grid showed no window: $(cat "$work/gui.log")"
 kill -0 "$app_pid" 2>/dev/null || fail "astar-grid ended: $(cat "$work/gui.log")"

@@ -41,14 +41,8 @@ finish() {
 trap finish EXIT
 fail() { echo "e2e: $*" >&2; exit 1; }
 
-# Xvfb picks a free display itself and tells which on the descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work"
 export XDG_RUNTIME_DIR=$work/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
