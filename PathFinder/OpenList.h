@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include <emmintrin.h>
+
 // The list as the algorithm reads it: FindMinOpen scans every entry and reads its F
 // through the map. It is the reference the fast list is checked against.
 struct TOpenList {
@@ -61,12 +63,13 @@ public:
     // Never full: a cell is listed at most once, and there is a slot for every cell.
     bool Push(TGridPoint P, double F) {
         const int Position = ++Count_;
+        const int Block = BlockOf(Position);
+        const bool Opens = FirstOf(Block) == Position;
         Points[Position] = {static_cast<std::uint8_t>(P.X), static_cast<std::uint8_t>(P.Y)};
         Fs[Position] = F;
         // A later position wins only with a strictly lower F. Written as selects:
         // whether it wins is as good as random, a branch would mispredict.
-        const int Block = BlockOf(Position);
-        const bool Wins = FirstOf(Block) == Position || F < BlockF[Block];
+        const bool Wins = Opens || F < BlockF[Block];
         BlockF[Block] = Wins ? F : BlockF[Block];
         BlockMin[Block] = Wins ? Position : BlockMin[Block];
         return true;
@@ -100,9 +103,45 @@ private:
     static int FirstOf(int Block) { return Block * BlockSize + 1; }
 
     // The first position of lowest F in the block, as the plain scan would find it.
+    // A full block by a tree of minima, then the first slot holding the lowest from
+    // a mask: a running minimum is a chain of 16 dependent steps on the way to the
+    // next expansion, the tree four. The last block, part full, by a running minimum
+    // over its entries: in a maze the list holds a few entries, and the whole tree
+    // over a block kept at infinity past them made the maze 40 % slower.
+    // Slower: a running minimum over the block minima by groups of four in FindMin,
+    // or two running minima (10-15 % over the 400 mixed maps); groups of 16 blocks
+    // with their own minimum, so that FindMin scans one group (10 %: a second
+    // rescan on every expansion).
     void Rescan(int Block) {
         const int First = FirstOf(Block);
-        const int Last = First + BlockSize - 1 < Count_ ? First + BlockSize - 1 : Count_;
+        const int Last = First + BlockSize - 1;
+        if (Last > Count_) {
+            RescanPart(First, Count_, Block);
+            return;
+        }
+        const double* const Slots = &Fs[First];
+        __m128d V[BlockSize / 2];
+        // Two 8-byte loads a pair: the slot an expansion has just written is forwarded
+        // from its 8-byte store, which a 16-byte load spanning it would wait out
+        // (3 % over the 400 mixed maps).
+        for (int I = 0; I < BlockSize / 2; ++I)
+            V[I] = _mm_loadh_pd(_mm_load_sd(Slots + 2 * I), Slots + 2 * I + 1);
+        __m128d M[BlockSize / 2];
+        for (int I = 0; I < BlockSize / 2; ++I)
+            M[I] = V[I];
+        for (int Width = BlockSize / 4; Width >= 1; Width /= 2)
+            for (int I = 0; I < Width; ++I)
+                M[I] = _mm_min_pd(M[2 * I], M[2 * I + 1]);
+        const __m128d Lowest = _mm_min_pd(M[0], _mm_unpackhi_pd(M[0], M[0]));
+        const __m128d All = _mm_unpacklo_pd(Lowest, Lowest);
+        unsigned Mask = 0;
+        for (int I = 0; I < BlockSize / 2; ++I)
+            Mask |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(V[I], All))) << (2 * I);
+        BlockF[Block] = _mm_cvtsd_f64(Lowest);
+        BlockMin[Block] = First + __builtin_ctz(Mask);
+    }
+
+    void RescanPart(int First, int Last, int Block) { // Last: the list's last entry
         int Best = First;
         double BestF = Fs[First];
         for (int P = First + 1; P <= Last; ++P)
