@@ -10,9 +10,10 @@ set -euo pipefail
 what=${1:-run}
 # Liberation Sans stands in for the window's "MS Sans Serif"; Qt's catalogs
 # translate its dialogs; rsvg-convert renders the icon's sizes; the runner parses its
-# command line with CLI11 and writes JSON with nlohmann-json (both header-only).
+# command line with CLI11 and writes JSON with nlohmann-json (both header-only); the
+# runner links libpng, giflib and zlib from their static archives (the -dev packages).
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev libpng-dev
-          libgif-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n librsvg2-bin
+          libgif-dev zlib1g-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n librsvg2-bin
           libcli11-dev nlohmann-json3-dev)
 if [ "$what" = package ] || [ "$what" = test ] || [ "$what" = bench ]; then
   # dpkg-shlibdeps (dpkg-dev) and file find the libraries the programs link.
