@@ -55,7 +55,8 @@ owner() { # the package that holds a library, as ldd resolved it
 for program in "$work"/root/usr/bin/*; do
   ! ldd "$program" | grep -q 'not found' || fail "$(basename "$program"): $(ldd "$program" | grep 'not found')"
   for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldd "$program" | awk -v so="$soname" '$1 == so { print $3 }')
+    # ldd names the dynamic linker by its path alone, in the first column.
+    path=$(ldd "$program" | awk -v so="$soname" '$1 == so { print $3 } $1 ~ ("/" so "$") { print $1 }')
     pkg=$(owner "$path")
     [ -n "$pkg" ] || fail "$(basename "$program") links $soname ($path), which no package holds"
     [[ $names == *" $pkg "* ]] || fail "$(basename "$program") links $soname from $pkg, not in Depends"
