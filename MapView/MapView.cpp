@@ -29,9 +29,9 @@ struct TTiles {
     // row among the ten.
     int SameAs[CellSize];
     // Which tile rows are the same in every tile (the grid line), and such a
-    // row across the whole picture with the last grid column after it.
+    // row across the whole picture.
     bool Everywhere[CellSize];
-    TPixel Across[CellSize][CellSize * MapSize + 1];
+    TPixel Across[CellSize][CellSize * MapSize];
 
     TTiles() {
         TPixelBuffer Scratch(CellSize + 1, CellSize + 1, PixelOf(clBlack));
@@ -61,7 +61,6 @@ struct TTiles {
                                 std::memcmp(T.Pixels[R], Of[0].Pixels[R], sizeof T.Pixels[R]) == 0;
             for (int X = 0; X < MapSize; ++X)
                 std::memcpy(&Across[R][CellSize * X], Of[0].Pixels[R], sizeof Of[0].Pixels[R]);
-            Across[R][CellSize * MapSize] = PixelOf(clBlack);
         }
     }
 };
@@ -169,28 +168,22 @@ static TPixelRect DrawTiles(TCanvas& Canvas, const TMap& Map, TDrawnCells* Drawn
                 Was = T;
             }
         }
-    // The last grid column goes in with each row, so that the picture is written
-    // front to back: drawn as a line afterwards, each of its pixels is a cache
-    // line fetched again.
-    const bool LastColumn = Buffer.Width() > CellSize * MapSize;
-    const std::size_t RowBytes = sizeof(TPixel) * (CellSize * MapSize + (LastColumn ? 1 : 0));
     for (int Y = 1; Y <= MapSize; ++Y) {
         const bool WholeRows = !RowOdd[Y - 1]; // a cell without a tile keeps its own pixels
         for (int R = 0; R < CellSize; ++R) {
             TPixel* Out = Buffer.Row(CellSize * (Y - 1) + R);
             if (WholeRows && All.SameAs[R] != R) {
-                std::memcpy(Out, Buffer.Row(CellSize * (Y - 1) + All.SameAs[R]), RowBytes);
+                std::memcpy(Out, Buffer.Row(CellSize * (Y - 1) + All.SameAs[R]),
+                            sizeof(TPixel) * CellSize * MapSize);
                 continue;
             }
             if (WholeRows && All.Everywhere[R]) {
-                std::memcpy(Out, All.Across[R], RowBytes);
+                std::memcpy(Out, All.Across[R], sizeof All.Across[R]);
                 continue;
             }
             for (int X = 0; X < MapSize; ++X, Out += CellSize)
                 if (Tile[Y - 1][X] != TDrawnCells::Unknown)
                     std::memcpy(Out, All.Of[Tile[Y - 1][X]].Pixels[R], sizeof(TTile::Pixels[R]));
-            if (LastColumn)
-                *Out = PixelOf(clBlack);
         }
     }
     Canvas.Touched({0, 0, CellSize * MapSize, CellSize * MapSize});
@@ -218,12 +211,7 @@ static TPixelRect DrawTiles(TCanvas& Canvas, const TMap& Map, TDrawnCells* Drawn
         Canvas.MoveTo(0, CellSize * i);
         Canvas.LineTo(CellSize * MapSize, CellSize * i);
         Canvas.MoveTo(CellSize * i, 0);
-        if (i == MapSize && LastColumn) { // already in place, written with the rows
-            Canvas.MoveTo(CellSize * i, CellSize * MapSize);
-            Canvas.Touched({CellSize * i, 0, CellSize * i + 1, CellSize * MapSize});
-        } else {
-            Canvas.LineTo(CellSize * i, CellSize * MapSize);
-        }
+        Canvas.LineTo(CellSize * i, CellSize * MapSize);
     }
     if (Drawn == nullptr)
         return Canvas.ChangedRect();
