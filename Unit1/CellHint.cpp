@@ -6,20 +6,10 @@
 
 namespace {
 
-QString Number(double V) {
-    char Buffer[64];
-    std::snprintf(Buffer, sizeof Buffer, "%.3f", V);
-    return QString::fromLatin1(Buffer);
-}
-
 QString CostText(double Cost) {
     char Buffer[64];
     std::snprintf(Buffer, sizeof Buffer, "%g", Cost);
     return QString::fromLatin1(Buffer);
-}
-
-QString PointText(TGridPoint P) {
-    return QStringLiteral("(%1, %2)").arg(P.X).arg(P.Y);
 }
 
 QString TerrainName(std::uint8_t Terrain) {
@@ -71,11 +61,21 @@ QString CellHintText(const TMap& Map, int X, int Y, const TShownSearch& Search) 
     if (Reached || IsStart) {
         const double H = Heuristic(P, Search.Finish, Search.Start.X - Search.Finish.X,
                                    Search.Start.Y - Search.Finish.Y);
-        Text += QStringLiteral("\nG ") + Number(C.G) + QStringLiteral("  H ") + Number(H) +
-                QStringLiteral("  F ") + Number(C.F);
+        Text += QStringLiteral("\nG ") + ValueText(C.G) + QStringLiteral("  H ") + ValueText(H) +
+                QStringLiteral("  F ") + ValueText(C.F);
     }
     // The start has no parent; the finish has one once the search reached it.
     if ((Reached || IsFinish) && !PointsEqual(C.Parent, NoPoint))
         Text += QStringLiteral("\nродитель ") + PointText(C.Parent);
     return Text;
+}
+
+QString ValueText(double V) {
+    char Buffer[64];
+    std::snprintf(Buffer, sizeof Buffer, "%.3f", V);
+    return QString::fromLatin1(Buffer);
+}
+
+QString PointText(TGridPoint P) {
+    return QStringLiteral("(%1, %2)").arg(P.X).arg(P.Y);
 }

@@ -18,3 +18,8 @@ struct TShownSearch {
 
 // Field cell (X, Y), 1..56 each.
 QString CellHintText(const TMap& Map, int X, int Y, const TShownSearch& Search);
+
+// A route value to three decimals, and a cell as "(X, Y)": as the tooltip and
+// the replay window both show them.
+QString ValueText(double V);
+QString PointText(TGridPoint P);

@@ -2,6 +2,7 @@
 
 #include "CellHint.h"
 #include "ErrorReport.h"
+#include "FlatButton.h"
 #include "MapView.h"
 #include "Picture.h"
 #include "ReplaySearch.h"
@@ -32,16 +33,6 @@ constexpr int SliderMax = 100;
 // outer ring, clear of its dot.
 constexpr TColor HighlightColor = 0x00FF00FF; // magenta: no terrain or mark has it
 
-QString Number(double V) {
-    char Buffer[64];
-    std::snprintf(Buffer, sizeof Buffer, "%.3f", V);
-    return QString::fromLatin1(Buffer);
-}
-
-QString PointText(TGridPoint P) {
-    return QStringLiteral("(%1, %2)").arg(P.X).arg(P.Y);
-}
-
 void DrawHighlight(TCanvas& Canvas, TGridPoint P) {
     const int L = CellSize * P.X - CellSize, T = CellSize * P.Y - CellSize;
     const int R = CellSize * P.X + 1, B = CellSize * P.Y + 1;
@@ -68,14 +59,7 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     setFixedSize(792, 573);
 
     auto Button = [this](const char* Name, int Left, int Top, int Width, const char* Caption) {
-        auto* B = new QToolButton(this);
-        B->setObjectName(QLatin1String(Name));
-        B->setGeometry(Left, Top, Width, 33);
-        B->setText(QString::fromUtf8(Caption));
-        B->setAutoRaise(true);
-        B->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        B->setFocusPolicy(Qt::NoFocus);
-        return B;
+        return NewFlatButton(*this, Name, QRect(Left, Top, Width, 33), Caption);
     };
     Picture = new TImage(PictureSize, PictureSize, this);
     Picture->setObjectName(QStringLiteral("Picture"));
@@ -214,7 +198,7 @@ void TReplayWindow::Show() {
         Text = QStringLiteral("Раскрыта клетка %1\nместо в списке: %2\nG %3  H %4  F %5")
                    .arg(PointText(S.Cell))
                    .arg(S.Position)
-                   .arg(Number(S.G), Number(S.H), Number(S.F));
+                   .arg(ValueText(S.G), ValueText(S.H), ValueText(S.F));
         if (S.MovedFrom > 0)
             Text += QStringLiteral("\n%1 переходит с места %2 на %3")
                         .arg(PointText(S.Moved))

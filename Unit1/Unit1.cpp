@@ -5,6 +5,7 @@
 #include "ErrorReport.h"
 #include "FileDialog.h"
 #include "FileError.h"
+#include "FlatButton.h"
 #include "MapFile.h"
 #include "MapView.h"
 #include "Picture.h"
@@ -256,13 +257,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
 
     auto Button = [this](const char* Name, int Left, int Top, int Width, const char* Caption,
                          bool Tool, QRgb FontColor) {
-        auto* B = new QToolButton(this);
-        B->setObjectName(QLatin1String(Name));
-        B->setGeometry(Left, Top, Width, 33);
-        B->setText(QString::fromUtf8(Caption));
-        B->setAutoRaise(true);
-        B->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        B->setFocusPolicy(Qt::NoFocus);
+        QToolButton* B = NewFlatButton(*this, Name, QRect(Left, Top, Width, 33), Caption);
         B->setCheckable(Tool);
         if (FontColor != 0) {
             QPalette P = B->palette();
