@@ -119,6 +119,30 @@ template <class Work> void TimeEach(benchmark::State& State, Work Run) {
     }
 }
 
+// Clicks one after another: Prepare outside the timing, then Click and the
+// repaints it queued timed. The log is emptied every ClicksPerLog clicks,
+// outside the timing, so that it stays the size a session gives it.
+template <class Prepare, class Work>
+void TimeClicks(benchmark::State& State, Prepare BeforeClick, Work Click) {
+    Form1->Memo1->clear();
+    ShowQueuedPaints();
+    int Clicks = 0;
+    for (auto _ : State) {
+        if (++Clicks % ClicksPerLog == 0) {
+            Form1->Memo1->clear();
+            ShowQueuedPaints();
+        }
+        BeforeClick();
+        const Clock::time_point Before = Clock::now();
+        Click();
+        ShowQueuedPaints();
+        const Clock::time_point After = Clock::now();
+        State.SetIterationTime(std::chrono::duration<double>(After - Before).count());
+    }
+    Form1->Memo1->clear();
+    ShowQueuedPaints();
+}
+
 // The floor for DrawMap: every pixel of a picture written once, nothing read.
 void PixelFloorCase(benchmark::State& State, const TBenchMap&) {
     TPixelBuffer Buffer(PictureSize, PictureSize);
@@ -170,22 +194,8 @@ void ClickLogCase(benchmark::State& State, const TBenchMap& M) {
     QStringList Lines;
     for (const std::string& Line : RunFind(Map, StartPoint, FinishPoint).Lines)
         Lines.push_back(QString::fromStdString(Line));
-    Form1->Memo1->clear();
-    ShowQueuedPaints();
-    int Clicks = 0;
-    for (auto _ : State) {
-        if (++Clicks % ClicksPerLog == 0) {
-            Form1->Memo1->clear();
-            ShowQueuedPaints();
-        }
-        const Clock::time_point Before = Clock::now();
-        AppendLogLines(*Form1->Memo1, Lines);
-        ShowQueuedPaints();
-        const Clock::time_point After = Clock::now();
-        State.SetIterationTime(std::chrono::duration<double>(After - Before).count());
-    }
-    Form1->Memo1->clear();
-    ShowQueuedPaints();
+    TimeClicks(
+        State, [] {}, [&Lines] { AppendLogLines(*Form1->Memo1, Lines); });
 }
 
 // One cell turned to wall and back, as a drag across it does, each time with the
@@ -210,44 +220,21 @@ void PaintCellCase(benchmark::State& State, const TBenchMap& M) {
 // size a session gives it.
 void FindClickCase(benchmark::State& State, const TBenchMap& M) {
     LoadSearched(M);
-    Form1->Memo1->clear();
-    ShowQueuedPaints();
-    int Clicks = 0;
-    for (auto _ : State) {
-        if (++Clicks % ClicksPerLog == 0) {
-            Form1->Memo1->clear();
-            ShowQueuedPaints();
-        }
-        const Clock::time_point Before = Clock::now();
-        Form1->FindButtonClick(Form1->FindButton);
-        ShowQueuedPaints();
-        const Clock::time_point After = Clock::now();
-        State.SetIterationTime(std::chrono::duration<double>(After - Before).count());
-    }
-    Form1->Memo1->clear();
-    ShowQueuedPaints();
+    TimeClicks(
+        State, [] {}, [] { Form1->FindButtonClick(Form1->FindButton); });
 }
 
 // The first click after the search marks were cleared (Clear, outside the
 // timing): every cell the search reaches changes, and goes to the screen.
 void FreshFindClickCase(benchmark::State& State, const TBenchMap& M) {
     LoadSearched(M);
-    Form1->Memo1->clear();
-    ShowQueuedPaints();
-    int Clicks = 0;
-    for (auto _ : State) {
-        if (++Clicks % ClicksPerLog == 0)
-            Form1->Memo1->clear();
-        Form1->ClearButtonClick(Form1->ClearButton);
-        ShowQueuedPaints();
-        const Clock::time_point Before = Clock::now();
-        Form1->FindButtonClick(Form1->FindButton);
-        ShowQueuedPaints();
-        const Clock::time_point After = Clock::now();
-        State.SetIterationTime(std::chrono::duration<double>(After - Before).count());
-    }
-    Form1->Memo1->clear();
-    ShowQueuedPaints();
+    TimeClicks(
+        State,
+        [] {
+            Form1->ClearButtonClick(Form1->ClearButton);
+            ShowQueuedPaints();
+        },
+        [] { Form1->FindButtonClick(Form1->FindButton); });
 }
 
 const std::vector<std::string> Variants{"FindClick",  "FreshFindClick", "ClickSearch",

@@ -37,17 +37,22 @@ void PrintTo(const TBad& B, std::ostream* Out) {
     *Out << B.Name;
 }
 
+// Parse refuses Bad's text at its line and column, saying what it wanted.
+template <class Parse> void ExpectRefused(Parse Run, const TBad& Bad) {
+    try {
+        Run(Bad.Text);
+        FAIL() << "accepted";
+    } catch (const EFormatError& E) {
+        EXPECT_EQ(E.Line, Bad.Line) << E.what();
+        EXPECT_EQ(E.Column, Bad.Column) << E.what();
+        EXPECT_NE(std::string(E.what()).find(Bad.Says), std::string::npos) << E.what();
+    }
+}
+
 class BenchmarkMapRefused : public testing::TestWithParam<TBad> {};
 
 TEST_P(BenchmarkMapRefused, AtTheLineAndColumn) {
-    try {
-        ParseBenchmarkMap(GetParam().Text);
-        FAIL() << "accepted";
-    } catch (const EFormatError& E) {
-        EXPECT_EQ(E.Line, GetParam().Line) << E.what();
-        EXPECT_EQ(E.Column, GetParam().Column) << E.what();
-        EXPECT_NE(std::string(E.what()).find(GetParam().Says), std::string::npos) << E.what();
-    }
+    ExpectRefused([](const std::string& T) { ParseBenchmarkMap(T); }, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,14 +156,7 @@ TEST(Scenarios, WindowCellsAreCountedFromOneAndOutsideIsNoPoint) {
 class ScenariosRefused : public testing::TestWithParam<TBad> {};
 
 TEST_P(ScenariosRefused, AtTheLineAndColumn) {
-    try {
-        ParseScenarios(GetParam().Text);
-        FAIL() << "accepted";
-    } catch (const EFormatError& E) {
-        EXPECT_EQ(E.Line, GetParam().Line) << E.what();
-        EXPECT_EQ(E.Column, GetParam().Column) << E.what();
-        EXPECT_NE(std::string(E.what()).find(GetParam().Says), std::string::npos) << E.what();
-    }
+    ExpectRefused([](const std::string& T) { ParseScenarios(T); }, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
