@@ -20,13 +20,7 @@ build=${1:-$root/build-package}
 package=$("$root/scripts/package.sh" "$build" | tail -n1)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/astar-package.XXXXXX")
-xvfb_pid= app_pid=
-finish() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
+. "$root/scripts/xvfb.sh"
 trap finish EXIT
 fail() { echo "check-package: $*" >&2; exit 1; }
 checks=0
@@ -99,7 +93,6 @@ ok "find on a shipped map prints the log's lines"
 file -b "$work/map.png" | grep -q 'PNG image data, 561 x 561,' || fail "render wrote $(file -b "$work/map.png")"
 ok "render writes the 561 x 561 picture"
 
-. "$root/scripts/xvfb.sh"
 start_xvfb "$work"
 mkdir -m 700 "$work/xdg" "$work/run"
 (cd "$work/run" && XDG_RUNTIME_DIR=$work/xdg \

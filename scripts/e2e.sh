@@ -31,17 +31,10 @@ for tool in Xvfb xdotool iconv cmp; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/astar-e2e.XXXXXX")
-xvfb_pid= app_pid=
-finish() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
+. "$(dirname "$0")/xvfb.sh"
 trap finish EXIT
 fail() { echo "e2e: $*" >&2; exit 1; }
 
-. "$(dirname "$0")/xvfb.sh"
 start_xvfb "$work"
 export XDG_RUNTIME_DIR=$work/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"

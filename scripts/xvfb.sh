@@ -1,6 +1,8 @@
 # Sourced by the checks that show the program in a real X server.
 #   start_xvfb WORKDIR   starts Xvfb on a display it picks itself, sets
 #                        xvfb_pid and exports DISPLAY; fails through `fail`.
+#   finish               ends the program (app_pid) and the server, and
+#                        removes the check's folder ($work): the EXIT trap.
 # Xvfb tells its display on a descriptor once it listens. When several X
 # servers start and stop at the same moment (parallel test runs on one
 # machine), a display can be gone again before the first client connects, so
@@ -24,4 +26,12 @@ start_xvfb() {
     xvfb_pid=
   done
   fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
+}
+
+xvfb_pid= app_pid=
+finish() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
 }
