@@ -11,4 +11,6 @@
 // The cost of the cheapest route from Start to Finish: 0 when they are one cell,
 // none when no route exists. Walls are never entered (a finish on a wall is never
 // reached); the start's own terrain plays no part. Reads Terrain and Cost only.
+// Throws std::invalid_argument when a passable cell's cost is not a whole number
+// from 1 to 1000 (every terrain's cost is).
 std::optional<double> CheapestCost(const TMap& Map, TGridPoint Start, TGridPoint Finish);

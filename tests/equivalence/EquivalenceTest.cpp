@@ -3,19 +3,25 @@
 // the last bit and the same parent links. Many generated maps of every kind go
 // through both, and every cell is compared.
 
+#include "Cheapest.h"
 #include "Generators.h"
 #include "OpenList.h"
 #include "PathFinder.h"
 #include "SearchLoop.h"
 #include "SearchRecord.h"
+#include "SearchValues.h"
 #include "TestGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <queue>
 #include <random>
 #include <sstream>
 #include <string>
@@ -239,6 +245,70 @@ TEST_P(FastSearchEquivalence, LeavesTheMapThePlainScanLeaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MapKinds, FastSearchEquivalence, testing::ValuesIn(KindCases),
+                         [](const testing::TestParamInfo<TKindCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
+// The textbook Dijkstra over the search's own StepG sums, with a binary heap:
+// the figure the whole-number bucket queue must give to the bit.
+std::optional<double> HeapCheapestCost(const TMap& Map, TGridPoint Start, TGridPoint Finish) {
+    using TEntry = std::pair<double, std::pair<int, int>>;
+    std::priority_queue<TEntry, std::vector<TEntry>, std::greater<>> Open;
+    std::vector<double> Best((MapSize + 2) * (MapSize + 2),
+                             std::numeric_limits<double>::infinity());
+    const auto At = [](int X, int Y) { return X * (MapSize + 2) + Y; };
+    Best[At(Start.X, Start.Y)] = 0.0;
+    Open.push({0.0, {Start.X, Start.Y}});
+    while (!Open.empty()) {
+        const auto [G, P] = Open.top();
+        Open.pop();
+        if (G > Best[At(P.first, P.second)])
+            continue;
+        if (P.first == Finish.X && P.second == Finish.Y)
+            return G;
+        for (int i = 1; i <= 8; ++i) {
+            const int X = P.first + Directions[i].DX, Y = P.second + Directions[i].DY;
+            if (Map[X][Y].Terrain == trWall)
+                continue;
+            const double NG = StepG(Map[X][Y], i, G);
+            if (NG < Best[At(X, Y)]) {
+                Best[At(X, Y)] = NG;
+                Open.push({NG, {X, Y}});
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+class CheapestCostEquivalence : public testing::TestWithParam<TKindCase> {};
+
+TEST_P(CheapestCostEquivalence, GivesTheHeapDijkstrasFigureToTheBit) {
+    std::mt19937 Pairs(GetParam().Kind == TKind::OpenField ? 1u : 2u);
+    for (std::uint32_t Seed = 1; Seed <= SeedsPerKind; ++Seed) {
+        TGenerator Generator(Seed * 7919u + static_cast<std::uint32_t>(GetParam().Kind));
+        const TTestGrid T = Generator.Make(GetParam().Kind);
+        // The map's own start and finish, then a few other pairs on the same map.
+        std::vector<std::pair<TGridPoint, TGridPoint>> Ends{{T.StartPoint, T.FinishPoint}};
+        for (int K = 0; K < 3; ++K)
+            Ends.push_back({{1 + int(Pairs() % MapSize), 1 + int(Pairs() % MapSize)},
+                            {1 + int(Pairs() % MapSize), 1 + int(Pairs() % MapSize)}});
+        for (const auto& [Start, Finish] : Ends) {
+            SCOPED_TRACE("seed " + std::to_string(Seed) + ", start (" + std::to_string(Start.X) +
+                         ", " + std::to_string(Start.Y) + "), finish (" + std::to_string(Finish.X) +
+                         ", " + std::to_string(Finish.Y) + ")");
+            const std::optional<double> Want =
+                PointsEqual(Start, Finish) ? 0.0 : HeapCheapestCost(T.Map, Start, Finish);
+            const std::optional<double> Got = CheapestCost(T.Map, Start, Finish);
+            ASSERT_EQ(Got.has_value(), Want.has_value());
+            if (Want) {
+                EXPECT_EQ(std::memcmp(&*Got, &*Want, sizeof(double)), 0)
+                    << std::hexfloat << *Got << " against " << *Want;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MapKinds, CheapestCostEquivalence, testing::ValuesIn(KindCases),
                          [](const testing::TestParamInfo<TKindCase>& Info) {
                              return std::string(Info.param.Name);
                          });

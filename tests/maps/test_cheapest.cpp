@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -95,6 +96,10 @@ TEST(CheapestCost, FollowsTheSearchsRules) {
     T.SetTerrain(5, 5, trWeight1);
     T.SetTerrain(6, 6, trWeight5); // any detour to a straight step in costs more
     EXPECT_EQ(CheapestCost(T.Map, {5, 5}, {6, 6}), StepG(T.At(6, 6), 4, 0.0));
+    // A passable cost that is not a whole number is refused, not rounded.
+    TTestGrid Odd;
+    Odd.At(3, 3).Cost = 1.5;
+    EXPECT_THROW(CheapestCost(Odd.Map, {1, 1}, {5, 5}), std::invalid_argument);
     // A wall as the finish is never reached.
     EXPECT_EQ(CheapestCost(T.Map, {1, 1}, {6, 5}), std::nullopt);
     // On open ground: straight steps 1, diagonal 1.42.
