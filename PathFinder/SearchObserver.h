@@ -11,7 +11,7 @@
 // wants; the loop calls the others on the base, where they do nothing.
 #pragma once
 
-#include "PathFinder.h"
+#include "Grid.h"
 
 struct TNoObserver {
     static constexpr bool Active = false;

@@ -1,7 +1,5 @@
 #include "CellHint.h"
 
-#include "SearchValues.h"
-
 #include <cstdio>
 
 namespace {
@@ -59,8 +57,7 @@ QString CellHintText(const TMap& Map, int X, int Y, const TShownSearch& Search) 
     const bool IsFinish = PointsEqual(P, Search.Finish) && C.Mark == mkFinish;
     const bool Reached = C.Mark == mkOpen || C.Mark == mkClosed || C.Mark == mkPath;
     if (Reached || IsStart) {
-        const double H = Heuristic(P, Search.Finish, Search.Start.X - Search.Finish.X,
-                                   Search.Start.Y - Search.Finish.Y);
+        const double H = SearchEstimate(P, Search.Start, Search.Finish);
         Text += QStringLiteral("\nG ") + ValueText(C.G) + QStringLiteral("  H ") + ValueText(H) +
                 QStringLiteral("  F ") + ValueText(C.F);
     }

@@ -2,7 +2,6 @@
 
 #include "SearchRecord.h"
 #include "SearchReport.h"
-#include "SearchValues.h"
 
 struct TReplaySearch::TData {
     TMap Before; // reset, as the search was handed it
@@ -55,8 +54,7 @@ const TMap& TReplaySearch::MapAt(int Step) {
 TReplaySearch::TStep TReplaySearch::StepInfo(int Step) const {
     const TData& D = *Data;
     const TSearchEvent& E = D.Record.Events[D.Record.StepFirst(Step)];
-    const double H =
-        Heuristic(E.Cell, FinishPoint, StartPoint.X - FinishPoint.X, StartPoint.Y - FinishPoint.Y);
+    const double H = SearchEstimate(E.Cell, StartPoint, FinishPoint);
     // G never changes once a cell is open, so the end map has it.
     return {E.Cell, CellAt(D.End, E.Cell).G, H, E.F, E.Position, E.Moved, E.MovedFrom};
 }

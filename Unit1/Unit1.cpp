@@ -534,10 +534,6 @@ void TForm1::Image1MouseUp(QObject*, Qt::MouseButton, TShiftState, int, int) {}
 void TForm1::PaintCell(int X, int Y) {
     TCell& C = Map[X][Y];
     const TGridPoint P{X, Y};
-    auto SetTerrain = [&C](std::uint8_t Terrain) {
-        C.Terrain = Terrain;
-        C.Cost = TerrainCosts[Terrain];
-    };
     switch (CurrentTool) {
     case tlStart:
         CellAt(Map, StartPoint).Mark = mkNone;
@@ -554,25 +550,25 @@ void TForm1::PaintCell(int X, int Y) {
     case tlWall:
         // A wall never covers a marker: the search could not reach a walled finish.
         if (!PointsEqual(P, StartPoint) && !PointsEqual(P, FinishPoint))
-            SetTerrain(trWall);
+            SetTerrain(C, trWall);
         break;
     case tlErase:
-        SetTerrain(trFree);
+        SetTerrain(C, trFree);
         break;
     case tlWeight1:
-        SetTerrain(trWeight1);
+        SetTerrain(C, trWeight1);
         break;
     case tlWeight2:
-        SetTerrain(trWeight2);
+        SetTerrain(C, trWeight2);
         break;
     case tlWeight3:
-        SetTerrain(trWeight3);
+        SetTerrain(C, trWeight3);
         break;
     case tlWeight4:
-        SetTerrain(trWeight4);
+        SetTerrain(C, trWeight4);
         break;
     case tlWeight5:
-        SetTerrain(trWeight5);
+        SetTerrain(C, trWeight5);
         break;
     default:
         break;

@@ -7,11 +7,6 @@
 
 namespace {
 
-void Set(TMap& Map, int X, int Y, std::uint8_t Terrain) {
-    Map[X][Y].Terrain = Terrain;
-    Map[X][Y].Cost = TerrainCosts[Terrain];
-}
-
 std::shared_ptr<TMap> EmptyMap() {
     auto Map = std::make_shared<TMap>();
     TGridPoint Start;
@@ -33,12 +28,12 @@ std::shared_ptr<TMap> DenseRandom(std::uint32_t Seed, int WallPercent, int Weigh
         for (int Y = 1; Y <= MapSize; ++Y) {
             const int Roll = static_cast<int>(Random() % 100);
             if (Roll < WallPercent)
-                Set(*Map, X, Y, trWall);
+                SetTerrain((*Map)[X][Y], trWall);
             else if (Roll < WallPercent + WeightPercent)
-                Set(*Map, X, Y, static_cast<std::uint8_t>(trWeight1 + Random() % 5));
+                SetTerrain((*Map)[X][Y], static_cast<std::uint8_t>(trWeight1 + Random() % 5));
         }
-    Set(*Map, 1, 1, trFree);
-    Set(*Map, MapSize, MapSize, trFree);
+    SetTerrain((*Map)[1][1], trFree);
+    SetTerrain((*Map)[MapSize][MapSize], trFree);
     return Map;
 }
 
@@ -120,6 +115,6 @@ void LoadMixed(const TMixedMap& M, TMap& Map) {
     std::size_t i = 0;
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y)
-            Set(Map, X, Y, M.Terrain[i++]);
+            SetTerrain(Map[X][Y], M.Terrain[i++]);
     ResetForSearch(Map);
 }

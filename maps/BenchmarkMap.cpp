@@ -194,8 +194,7 @@ void CutWindow(const TBenchmarkMap& Source, TGridPoint Corner, TMap& Map) {
             const int SX = Corner.X - 1 + X - 1, SY = Corner.Y - 1 + Y - 1;
             const std::uint8_t T =
                 SX < Source.Width && SY < Source.Height ? Source.At(SX, SY) : trWall;
-            Map[X][Y].Terrain = T;
-            Map[X][Y].Cost = TerrainCosts[T];
+            SetTerrain(Map[X][Y], T);
         }
 }
 

@@ -36,15 +36,10 @@ std::optional<TMapKind> FindMapKind(std::string_view Name) {
 
 namespace {
 
-void Set(TMap& Map, int X, int Y, std::uint8_t Terrain) {
-    Map[X][Y].Terrain = Terrain;
-    Map[X][Y].Cost = TerrainCosts[Terrain];
-}
-
 void FillField(TMap& Map, std::uint8_t Terrain) {
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y)
-            Set(Map, X, Y, Terrain);
+            SetTerrain(Map[X][Y], Terrain);
 }
 
 std::uint8_t AnyWeight(TSeededRandom& Random) {
@@ -55,7 +50,7 @@ void Scatter(TMap& Map, TSeededRandom& Random, double Density, bool Walls) {
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y)
             if (Random.Chance(Density))
-                Set(Map, X, Y, Walls ? trWall : AnyWeight(Random));
+                SetTerrain(Map[X][Y], Walls ? trWall : AnyWeight(Random));
 }
 
 // Corridors one cell wide between the odd cells 1..55, carved depth first from a
@@ -67,7 +62,7 @@ void Maze(TMap& Map, TSeededRandom& Random, double Braid) {
     constexpr int Cells = MapSize / 2; // odd coordinates 1, 3, ..., 55
     const auto Pick = [&] { return 1 + 2 * static_cast<int>(Random.Below(Cells)); };
     std::vector<TGridPoint> Stack{{Pick(), Pick()}};
-    Set(Map, Stack.back().X, Stack.back().Y, trFree);
+    SetTerrain(Map[Stack.back().X][Stack.back().Y], trFree);
     constexpr TStep Jumps[4] = {{0, -2}, {2, 0}, {0, 2}, {-2, 0}};
     while (!Stack.empty()) {
         const TGridPoint Cur = Stack.back();
@@ -84,15 +79,15 @@ void Maze(TMap& Map, TSeededRandom& Random, double Braid) {
             continue;
         }
         const TGridPoint N = Options[Random.Below(Count)];
-        Set(Map, (Cur.X + N.X) / 2, (Cur.Y + N.Y) / 2, trFree);
-        Set(Map, N.X, N.Y, trFree);
+        SetTerrain(Map[(Cur.X + N.X) / 2][(Cur.Y + N.Y) / 2], trFree);
+        SetTerrain(Map[N.X][N.Y], trFree);
         Stack.push_back(N);
     }
     if (Braid > 0)
         for (int X = 1; X < MapSize; ++X)
             for (int Y = 1; Y < MapSize; ++Y)
                 if ((X + Y) % 2 == 1 && Map[X][Y].Terrain == trWall && Random.Chance(Braid))
-                    Set(Map, X, Y, trFree);
+                    SetTerrain(Map[X][Y], trFree);
 }
 
 // Recursive division: an area is split by a wall across its longer side, with one
@@ -125,11 +120,11 @@ void Rooms(TMap& Map, TSeededRandom& Random) {
         // Even positions from Lo + MinRoom (Lo is odd) to Hi - MinRoom.
         const int Wall = OddIn(Lo + MinRoom - 1, Hi - MinRoom - 1) + 1;
         for (int S = SpanLo; S <= SpanHi; ++S)
-            SplitX ? Set(Map, Wall, S, trWall) : Set(Map, S, Wall, trWall);
+            SplitX ? SetTerrain(Map[Wall][S], trWall) : SetTerrain(Map[S][Wall], trWall);
         const int Doors = SpanHi - SpanLo + 1 >= 20 && Random.Below(2) == 0 ? 2 : 1;
         for (int D = 0; D < Doors; ++D) {
             const int S = OddIn(SpanLo, SpanHi);
-            SplitX ? Set(Map, Wall, S, trFree) : Set(Map, S, Wall, trFree);
+            SplitX ? SetTerrain(Map[Wall][S], trFree) : SetTerrain(Map[S][Wall], trFree);
         }
         if (SplitX) {
             Areas.push_back({A.X0, A.Y0, Wall - 1, A.Y1});
@@ -146,16 +141,9 @@ void Checkerboard(TMap& Map) {
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y)
             if ((X + Y) % 2 != 0)
-                Set(Map, X, Y, trWeight1);
+                SetTerrain(Map[X][Y], trWeight1);
 }
 
-constexpr int Side = MapSize + 2;
-int Index(TGridPoint P) {
-    return P.X * Side + P.Y;
-}
-TGridPoint PointOf(int I) {
-    return {I / Side, I % Side};
-}
 bool IsFree(const TMap& Map, TGridPoint P) {
     return Map[P.X][P.Y].Terrain == trFree;
 }
@@ -163,22 +151,22 @@ bool IsFree(const TMap& Map, TGridPoint P) {
 // Steps from From to every cell it reaches over passable cells (8 neighbours);
 // -1 where it does not reach. Order is the breadth-first order of the visits.
 struct TSweep {
-    std::vector<int> Distance = std::vector<int>(Side * Side, -1);
+    std::vector<int> Distance = std::vector<int>(IndexedCells, -1);
     std::vector<int> Order;
 };
 
 TSweep Sweep(const TMap& Map, TGridPoint From) {
     TSweep S;
-    S.Distance[Index(From)] = 0;
-    S.Order.push_back(Index(From));
+    S.Distance[CellIndex(From)] = 0;
+    S.Order.push_back(CellIndex(From));
     for (std::size_t Head = 0; Head < S.Order.size(); ++Head) {
-        const TGridPoint Cur = PointOf(S.Order[Head]);
+        const TGridPoint Cur = CellOfIndex(S.Order[Head]);
         for (int i = 1; i <= 8; ++i) {
             const TGridPoint N{Cur.X + Directions[i].DX, Cur.Y + Directions[i].DY};
-            if (Map[N.X][N.Y].Terrain == trWall || S.Distance[Index(N)] >= 0)
+            if (Map[N.X][N.Y].Terrain == trWall || S.Distance[CellIndex(N)] >= 0)
                 continue;
-            S.Distance[Index(N)] = S.Distance[Index(Cur)] + 1;
-            S.Order.push_back(Index(N));
+            S.Distance[CellIndex(N)] = S.Distance[CellIndex(Cur)] + 1;
+            S.Order.push_back(CellIndex(N));
         }
     }
     return S;
@@ -190,8 +178,8 @@ std::optional<TGridPoint> FarthestInSweep(const TMap& Map, const TSweep& S) {
     std::optional<TGridPoint> Best;
     int BestDistance = 0;
     for (const int I : S.Order)
-        if (S.Distance[I] > BestDistance && IsFree(Map, PointOf(I))) {
-            Best = PointOf(I);
+        if (S.Distance[I] > BestDistance && IsFree(Map, CellOfIndex(I))) {
+            Best = CellOfIndex(I);
             BestDistance = S.Distance[I];
         }
     return Best;
@@ -246,17 +234,17 @@ std::optional<TEndpoints> FarApartFreeCells(const TMap& Map) {
         return std::nullopt;
     // The connected area with the most free cells, found by sweeping from each
     // free cell not yet reached.
-    std::vector<bool> Seen(Side * Side, false);
+    std::vector<bool> Seen(IndexedCells, false);
     std::optional<TGridPoint> BestOrigin;
     std::size_t BestCount = 0;
     for (const TGridPoint P : Free) {
-        if (Seen[Index(P)])
+        if (Seen[CellIndex(P)])
             continue;
         const TSweep S = Sweep(Map, P);
         std::size_t Count = 0;
         for (const int I : S.Order) {
             Seen[I] = true;
-            Count += IsFree(Map, PointOf(I));
+            Count += IsFree(Map, CellOfIndex(I));
         }
         if (Count > BestCount) {
             BestCount = Count;
@@ -292,9 +280,9 @@ void GenerateMap(const TMapRecipe& Recipe, std::optional<TGridPoint> WantStart,
         throw std::invalid_argument("the start and the finish cannot be one cell");
     GenerateTerrain(Recipe, Map);
     if (WantStart)
-        Set(Map, WantStart->X, WantStart->Y, trFree);
+        SetTerrain(Map[WantStart->X][WantStart->Y], trFree);
     if (WantFinish)
-        Set(Map, WantFinish->X, WantFinish->Y, trFree);
+        SetTerrain(Map[WantFinish->X][WantFinish->Y], trFree);
     std::optional<TGridPoint> S = WantStart, F = WantFinish;
     if (!S && !F) {
         if (const auto Ends = FarApartFreeCells(Map)) {

@@ -93,8 +93,7 @@ void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridP
         for (int Y = 1; Y <= MapSize; ++Y) {
             const std::size_t At = CellOffset(X, Y);
             TCell& C = Map[X][Y];
-            C.Terrain = static_cast<unsigned char>(Bytes[At]);
-            C.Cost = TerrainCosts[C.Terrain];
+            SetTerrain(C, static_cast<std::uint8_t>(Bytes[At]));
             C.Mark = static_cast<unsigned char>(Bytes[At + 1]);
         }
     StartPoint = Start;

@@ -153,6 +153,36 @@ INSTANTIATE_TEST_SUITE_P(
         TNoPathCase{"StartIsFinishBehindWall", SplitField, {3, 3}, {3, 3}, 9 * MapSize - 1}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+// The estimate the tooltip and the replay show is the one the search added to G:
+// a finish walled in, so that every other cell is opened, seen from starts on
+// every side of it and from the corners.
+TEST(SearchEstimate, IsWhatTheSearchAddedToEveryCell) {
+    const struct {
+        TGridPoint Start, Finish;
+    } Cases[] = {{{1, 1}, {30, 30}},   {{56, 1}, {30, 30}}, {{1, 56}, {30, 30}},
+                 {{56, 56}, {30, 30}}, {{30, 2}, {30, 30}}, {{1, 1}, {56, 56}},
+                 {{56, 56}, {1, 1}},   {{3, 50}, {54, 2}}};
+    for (const auto& K : Cases) {
+        TTestGrid T;
+        for (int i = 1; i <= 8; ++i) {
+            const int X = K.Finish.X + Directions[i].DX, Y = K.Finish.Y + Directions[i].DY;
+            if (X >= 1 && X <= MapSize && Y >= 1 && Y <= MapSize)
+                T.SetTerrain(X, Y, trWall);
+        }
+        ResetForSearch(T.Map);
+        ASSERT_FALSE(FindPath(K.Start, K.Finish, T.Map));
+        for (int X = 1; X <= MapSize; ++X)
+            for (int Y = 1; Y <= MapSize; ++Y) {
+                const TCell& C = T.At(X, Y);
+                if (C.Mark != mkClosed && C.Mark != mkStart)
+                    continue;
+                const double H = SearchEstimate({X, Y}, K.Start, K.Finish);
+                ASSERT_EQ(H, ExpectedH({X, Y}, K.Start, K.Finish)) << X << "," << Y;
+                ASSERT_EQ(C.F, ExpectedF(H, C.G)) << X << "," << Y;
+            }
+    }
+}
+
 TEST(StartAndFinishCells, TheirTerrainAndCostPlayNoPart) {
     const TGridPoint S{5, 40}, F{45, 12};
     TTestGrid Plain;

@@ -17,10 +17,7 @@ struct TTestGrid {
 
     TTestGrid() { InitMap(Map, StartPoint, FinishPoint); }
 
-    void SetTerrain(int X, int Y, std::uint8_t Terrain) {
-        Map[X][Y].Terrain = Terrain;
-        Map[X][Y].Cost = TerrainCosts[Terrain];
-    }
+    void SetTerrain(int X, int Y, std::uint8_t Terrain) { ::SetTerrain(Map[X][Y], Terrain); }
     void PlaceStart(int X, int Y) {
         Map[X][Y].Mark = mkStart;
         StartPoint = {X, Y};

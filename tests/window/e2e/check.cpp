@@ -61,13 +61,11 @@ int main(int argc, char* argv[]) {
             C.Mark = mkFinish;
             Finish = {X, Y};
         } else if (std::strcmp(Kind, "wall") == 0) {
-            C.Terrain = trWall;
-            C.Cost = TerrainCosts[trWall];
+            SetTerrain(C, trWall);
             if (PointsEqual(FirstWall, NoPoint))
                 FirstWall = {X, Y};
         } else if (std::strncmp(Kind, "weight", 6) == 0 && Kind[6] >= '1' && Kind[6] <= '5') {
-            C.Terrain = static_cast<std::uint8_t>(trWeight1 + (Kind[6] - '1'));
-            C.Cost = TerrainCosts[C.Terrain];
+            SetTerrain(C, static_cast<std::uint8_t>(trWeight1 + (Kind[6] - '1')));
             if (PointsEqual(FirstWeight, NoPoint))
                 FirstWeight = {X, Y};
         } else {

@@ -4,7 +4,7 @@
 // cell, so its route can cost more; this is the figure to compare it with.
 #pragma once
 
-#include "PathFinder.h"
+#include "Grid.h"
 
 #include <optional>
 

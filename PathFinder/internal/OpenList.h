@@ -3,7 +3,7 @@
 // hole an expansion leaves, and the first of equal F at the lowest position wins.
 #pragma once
 
-#include "PathFinder.h"
+#include "Search.h"
 
 #include <array>
 #include <cstdint>

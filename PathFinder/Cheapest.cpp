@@ -26,19 +26,17 @@
 // StepG sums themselves gives, to the bit.
 namespace {
 
-constexpr int Side = MapSize + 2;
-constexpr int Cells = Side * Side;
 constexpr std::uint32_t BucketWidth = 100;
 constexpr std::uint32_t Unreached = std::numeric_limits<std::uint32_t>::max();
 // Costs above this are refused, which keeps every sum well inside 32 bits.
 constexpr double DearestCost = 1000.0;
 
 struct TWorkspace {
-    std::array<std::uint32_t, Cells> Straight; // hundredths; 0 for a wall or a cell done
-    std::array<std::uint32_t, Cells> Diagonal;
-    std::array<double, Cells> Cost;
-    std::array<std::uint32_t, Cells> Best;
-    std::array<double, Cells> G; // the StepG sum that goes with Best
+    std::array<std::uint32_t, IndexedCells> Straight; // hundredths; 0 for a wall or a cell done
+    std::array<std::uint32_t, IndexedCells> Diagonal;
+    std::array<double, IndexedCells> Cost;
+    std::array<std::uint32_t, IndexedCells> Best;
+    std::array<double, IndexedCells> G; // the StepG sum that goes with Best
     std::vector<std::vector<std::uint16_t>> Buckets;
 };
 
@@ -50,11 +48,11 @@ std::optional<double> CheapestCost(const TMap& Map, TGridPoint Start, TGridPoint
     // Kept per thread: the arrays are rewritten by every call, never zeroed whole.
     thread_local TWorkspace W;
     double Dearest = 1.0;
-    for (int X = 0; X < Side; ++X) {
+    for (int X = 0; X < IndexedSide; ++X) {
         const TMapColumn& Column = Map[X];
-        for (int Y = 0; Y < Side; ++Y) {
+        for (int Y = 0; Y < IndexedSide; ++Y) {
             const TCell& C = Column[Y];
-            const int I = X * Side + Y;
+            const int I = CellIndex({X, Y});
             const bool Field = X >= 1 && X <= MapSize && Y >= 1 && Y <= MapSize;
             if (!Field || C.Terrain == trWall) {
                 W.Straight[I] = W.Diagonal[I] = 0;
@@ -73,7 +71,7 @@ std::optional<double> CheapestCost(const TMap& Map, TGridPoint Start, TGridPoint
     }
     std::array<int, 9> Offset{};
     for (int i = 1; i <= 8; ++i)
-        Offset[i] = Directions[i].DX * Side + Directions[i].DY;
+        Offset[i] = CellIndex({Directions[i].DX, Directions[i].DY});
 
     // A step lands at most Dearest * 142 / 100 buckets ahead: the ring holds more.
     std::size_t Ring = 1;
@@ -83,7 +81,7 @@ std::optional<double> CheapestCost(const TMap& Map, TGridPoint Start, TGridPoint
         W.Buckets.resize(Ring);
     const std::size_t Mask = Ring - 1;
 
-    const int From = Start.X * Side + Start.Y, To = Finish.X * Side + Finish.Y;
+    const int From = CellIndex(Start), To = CellIndex(Finish);
     if (W.Straight[To] == 0)
         return std::nullopt;
     W.Best[From] = 0;

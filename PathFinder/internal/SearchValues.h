@@ -3,17 +3,12 @@
 // so that every caller (both open lists, the textbook comparison) gets the same bits.
 #pragma once
 
-#include "PathFinder.h"
+#include "Grid.h"
 
-#include <cmath>
-
-inline double MaxOf(double A, double B) {
-    return A > B ? A : B;
-}
-
-// The same estimate from whole numbers: the offsets of the cell and of the start
-// from the finish. Every intermediate is an exact integer, so the bits are those
-// of Heuristic.
+// The estimate H from the offsets of the cell and of the start from the finish: the
+// larger offset of the cell, plus 0.001 times how far the cell lies off the line from
+// the start to the finish (the cross product), which breaks ties between cells of
+// equal F toward that line. Every intermediate is an exact integer.
 inline double Estimate(int DX, int DY, int StartDX, int StartDY) {
     const int Cross = DX * StartDY - StartDX * DY;
     const int AX = DX < 0 ? -DX : DX;
@@ -24,17 +19,6 @@ inline double Estimate(int DX, int DY, int StartDX, int StartDY) {
     const long double E = static_cast<long double>(Chebyshev) +
                           0.001L * static_cast<long double>(Cross < 0 ? -Cross : Cross);
     return static_cast<double>(E);
-}
-
-inline double Heuristic(TGridPoint P, TGridPoint Finish, double StartDX, double StartDY) {
-    const double DX = P.X - Finish.X;
-    const double DY = P.Y - Finish.Y;
-    double Cross = DX * StartDY - StartDX * DY; // whole numbers: exact
-    if (Cross < 0)
-        Cross = -Cross;
-    const long double Estimate =
-        static_cast<long double>(MaxOf(std::fabs(DX), std::fabs(DY))) + 0.001L * Cross;
-    return static_cast<double>(Estimate);
 }
 
 // The route value of entering N from a cell of route value CurG in direction 1..8.

@@ -10,7 +10,7 @@
 // the one cell the loop marks mkFinish.
 #pragma once
 
-#include "PathFinder.h"
+#include "Search.h"
 #include "SearchObserver.h"
 #include "SearchValues.h"
 

@@ -1,7 +1,5 @@
-#include "PathFinder.h"
-
-#include "OpenList.h"
-#include "SearchLoop.h"
+// SPDX-License-Identifier: MIT
+#include "Grid.h"
 
 namespace {
 
@@ -9,8 +7,7 @@ void FillField(TMap& Map) {
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y) {
             TCell& C = Map[X][Y];
-            C.Terrain = trFree;
-            C.Cost = TerrainCosts[trFree];
+            SetTerrain(C, trFree);
             C.Mark = mkNone;
         }
 }
@@ -21,6 +18,8 @@ void InitMap(TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint) {
     StartPoint = NoPoint;
     FinishPoint = NoPoint;
     FillField(Map);
+    // The frame gets the wall's code only: its cost is never read, the search
+    // tests the code.
     for (int i = 0; i <= MapSize + 1; ++i) {
         Map[i][0].Terrain = trWall;
         Map[0][i].Terrain = trWall;
@@ -48,21 +47,4 @@ void ResetForSearch(TMap& Map) {
             Map[X][Y].Mark = mkNone;
             Map[X][Y].Parent = NoPoint;
         }
-}
-
-TSearchOutcome SearchPath(TGridPoint Start, TGridPoint Finish, TMap& Map) {
-    TFastOpenList List;
-    TNoObserver Quiet;
-    return RunSearch(Start, Finish, Map, List, Quiet);
-}
-
-bool FindPath(TGridPoint Start, TGridPoint Finish, TMap& Map) {
-    return SearchPath(Start, Finish, Map).Found;
-}
-
-bool FindPathLinear(TGridPoint Start, TGridPoint Finish, TMap& Map, int Capacity) {
-    TPlainOpenList List;
-    List.List.Capacity = Capacity < OpenListCapacity ? Capacity : OpenListCapacity;
-    TNoObserver Quiet;
-    return RunSearch(Start, Finish, Map, List, Quiet).Found;
 }
