@@ -21,6 +21,12 @@ constexpr TPixelRect CellRect(int X, int Y) {
             CellSize * Y};
 }
 
+// The pixels CellAtPixel gives to cell (X, Y): its fill and the grid lines
+// left of and above it.
+constexpr TPixelRect CellArea(int X, int Y) {
+    return {CellSize * X - CellSize, CellSize * Y - CellSize, CellSize * X, CellSize * Y};
+}
+
 // The middle pixel of cell (X, Y)'s fill.
 constexpr TGridPoint CellCentre(int X, int Y) {
     return {CellSize * X - CellSize / 2, CellSize * Y - CellSize / 2};

@@ -1,5 +1,7 @@
 #include "CellHint.h"
 
+#include "MapView.h"
+
 #include <cstdio>
 
 namespace {
@@ -40,6 +42,15 @@ QString MarkName(std::uint8_t Mark) {
 }
 
 } // namespace
+
+TGridPoint HintCellAt(int X, int Y, QRect& Area) {
+    const TGridPoint P = CellAtPixel(X, Y);
+    if (PointsEqual(P, NoPoint))
+        return NoPoint;
+    const TPixelRect R = CellArea(P.X, P.Y);
+    Area = QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+    return P;
+}
 
 QString CellHintText(const TMap& Map, int X, int Y, const TShownSearch& Search) {
     const TCell& C = Map[X][Y];

@@ -5,6 +5,7 @@
 
 #include "PathFinder.h"
 
+#include <QRect>
 #include <QString>
 
 // The two points of the search whose marks the map shows, or NoPoint for both
@@ -15,6 +16,10 @@ struct TShownSearch {
     TGridPoint Finish = NoPoint;
     bool Shown() const { return !PointsEqual(Start, NoPoint) && !PointsEqual(Finish, NoPoint); }
 };
+
+// The field cell under picture pixel (X, Y) whose tooltip shows there, or
+// NoPoint; Area is then the part of the picture the tooltip belongs to.
+TGridPoint HintCellAt(int X, int Y, QRect& Area);
 
 // Field cell (X, Y), 1..56 each.
 QString CellHintText(const TMap& Map, int X, int Y, const TShownSearch& Search);

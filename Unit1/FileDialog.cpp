@@ -1,6 +1,7 @@
 #include "FileDialog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -70,4 +71,8 @@ bool TFileDialog::Execute() {
         return false;
     FileName = Dialog.selectedFiles().constFirst();
     return true;
+}
+
+std::string FilePath(const QString& Name) {
+    return QFile::encodeName(Name).toStdString();
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class TFileDialog : public QObject {
 public:
@@ -32,3 +33,6 @@ public:
 // instead of showing it; Answer may set FileName and returns OK or cancel.
 using TFileDialogAnswer = std::function<bool(TFileDialog& Dialog)>;
 void SetFileDialogAnswer(TFileDialogAnswer Answer);
+
+// A name as the dialogs give it, in the form the system's file calls take.
+std::string FilePath(const QString& Name);

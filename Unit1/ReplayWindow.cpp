@@ -6,11 +6,10 @@
 #include "MapView.h"
 #include "Picture.h"
 #include "ReplaySearch.h"
+#include "Windows.h"
 
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
-#include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QTimer>
@@ -41,12 +40,6 @@ void DrawHighlight(TCanvas& Canvas, TGridPoint P) {
     Canvas.FillRect(L, B - 2, R, B);
     Canvas.FillRect(L, T, L + 2, B);
     Canvas.FillRect(R - 2, T, R, B);
-}
-
-QFont WindowFont() {
-    QFont F(QStringLiteral("MS Sans Serif"));
-    F.setPixelSize(11);
-    return F;
 }
 
 } // namespace
@@ -93,11 +86,9 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
 
     // The main picture's tooltip, with the values as of the step shown.
     Picture->OnHint = [this](int X, int Y, QRect& Area) {
-        const TGridPoint P = CellAtPixel(X, Y);
+        const TGridPoint P = HintCellAt(X, Y, Area);
         if (!Search || PointsEqual(P, NoPoint))
             return QString();
-        const TPixelRect R = CellRect(P.X, P.Y);
-        Area = QRect(R.Left - 1, R.Top - 1, CellSize, CellSize);
         return CellHintText(Search->MapAt(Current), P.X, P.Y,
                             TShownSearch{Search->Start(), Search->Finish()});
     };
@@ -235,11 +226,8 @@ TReplayWindow* OpenReplayWindow(QWidget& Owner, const TMap& Map, TGridPoint Star
     if (Fresh)
         Window = new TReplayWindow(&Owner);
     Window->Load(Map, Start, Finish);
-    if (Fresh) {
-        // Beside the main window where the screen has room, else over it.
-        const QRect Main = Owner.frameGeometry();
-        Window->move(Main.topLeft() + QPoint(32, 32));
-    }
+    if (Fresh)
+        MoveBeside(*Window, Owner);
     Window->show();
     Window->raise();
     Window->activateWindow();

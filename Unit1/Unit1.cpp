@@ -11,29 +11,18 @@
 #include "Picture.h"
 #include "ReplayWindow.h"
 #include "SearchReport.h"
-#include "StatsFile.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QFile>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QShortcut>
-#include <QSignalBlocker>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QToolButton>
 
 #include <algorithm>
 #include <exception>
 #include <string>
-#include <string_view>
 
 TMap Map;
 TGridPoint StartPoint;
@@ -57,18 +46,6 @@ constexpr QRgb clNavy = qRgb(0, 0, 128);
 constexpr QRgb clYellow = qRgb(255, 255, 0);
 constexpr QRgb clAqua = qRgb(0, 255, 255);
 
-// "MS Sans Serif", 11 pixels high. Where it is missing, Liberation Sans stands
-// in: it has Arial's widths, which are close to it, so the log's time line
-// (193 pixels) stays on one line of the memo's 207 and "Статистика" (58) in its
-// label. Fontconfig's own pick, DejaVu Sans, is wider (221 and 67) and is only
-// the last resort.
-QFont WindowFont() {
-    QFont F;
-    F.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    F.setPixelSize(11);
-    return F;
-}
-
 // Runs a handler the way the application runs every event: a failure is shown
 // in the error report and the program goes on.
 template <class F> void Guarded(F&& Handler) {
@@ -77,89 +54,6 @@ template <class F> void Guarded(F&& Handler) {
     } catch (const std::exception& E) {
         ShowErrorReport(QString::fromUtf8(E.what()));
     }
-}
-
-std::string FilePath(const QString& Name) {
-    return QFile::encodeName(Name).toStdString();
-}
-
-// Exactly the characters the log holds. toPlainText() would give a no-break
-// space as a plain one; the raw text keeps it, and holds U+2029 between
-// paragraphs.
-QString LogText(const QPlainTextEdit& Memo) {
-    QString Text = Memo.document()->toRawText();
-    Text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return Text;
-}
-
-} // namespace
-
-void SaveLog(const QPlainTextEdit& Memo, const QString& Name) {
-    const QString Text = LogText(Memo);
-    try {
-        SaveStatsFile(FilePath(Name),
-                      std::u16string_view(reinterpret_cast<const char16_t*>(Text.constData()),
-                                          static_cast<std::size_t>(Text.size())));
-    } catch (const EInOutError& E) {
-        if (E.Stage != TFileStage::Open || E.what() != InOutErrorText(E.ErrorCode))
-            throw;
-        throw EInOutError(E.ErrorCode, ("Cannot create file " + Name).toStdString(), E.Stage);
-    }
-}
-
-namespace {
-
-// Tab in the log types nothing: the key is for moving the focus, and with the
-// log the only control that takes it, the focus stays where it is. Left alone,
-// Qt finds no other control to move to and inserts a tab character instead.
-class TTabMovesFocus : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(Watched, Event);
-        const auto* Key = static_cast<const QKeyEvent*>(Event);
-        const bool Tab = Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab;
-        return Tab && !(Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    }
-};
-
-// The log's layout. Qt repaints the whole log whenever the number of lines
-// changes, which is every append: 20-odd lines of text drawn again for the three
-// of a Find (about 290 of the click's 390 us in the log, offscreen). An append
-// changes nothing above the point where it starts, so while AppendLogLines
-// works the layout keeps its repaint request to itself and the append repaints
-// from that point down; a scroll that follows moves the pixels already there.
-// Any other change (typing, Clear stats) is repainted as Qt does it.
-class TLogLayout : public QPlainTextDocumentLayout {
-public:
-    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
-
-    bool Appending = false;
-
-protected:
-    void documentChanged(int From, int Removed, int Added) override {
-        if (!Appending) {
-            QPlainTextDocumentLayout::documentChanged(From, Removed, Added);
-            return;
-        }
-        {
-            const QSignalBlocker Quiet(this);
-            QPlainTextDocumentLayout::documentChanged(From, Removed, Added);
-        }
-        // The view's scrolling follows the size of the text.
-        emit documentSizeChanged(documentSize());
-    }
-};
-
-// Glyphs shaped once per line and kept: a repaint draws them without shaping
-// the text again, which halves the cost of drawing a line.
-void KeepShapedGlyphs(QTextDocument& Doc, int From, int Added) {
-    for (QTextBlock B = Doc.findBlock(From); B.isValid() && B.position() <= From + Added;
-         B = B.next())
-        B.layout()->setCacheEnabled(true);
 }
 
 } // namespace
@@ -177,63 +71,6 @@ void DrawCell(int X, int Y) {
 void DrawMap() {
     TImage& Picture = *Form1->Image1;
     Picture.UpdateOnly(DrawWholeMap(Picture.Canvas(), Map, Picture.Drawn()));
-}
-
-void AppendLogLines(QPlainTextEdit& Memo, const QStringList& Lines) {
-    if (Lines.isEmpty())
-        return;
-    QTextDocument& Doc = *Memo.document();
-    QTextCursor Cursor(&Doc);
-    Cursor.movePosition(QTextCursor::End);
-    const int End = Cursor.position();
-    const QChar Last = End > 0 ? Doc.characterAt(End - 1) : QChar();
-    // Whether the text ends on a line break stays as it was after each line
-    // appended, so one rule holds for all of them.
-    const bool AtLineStart =
-        End == 0 || Last == QChar::ParagraphSeparator || Last == QChar::LineSeparator;
-    QString Text;
-    for (const QString& Line : Lines)
-        // A line the user left unfinished keeps its text: the new line goes below it.
-        Text += AtLineStart ? Line + QLatin1Char('\n') : QLatin1Char('\n') + Line;
-    // One edit: the document is laid out, and the log repainted, once for all
-    // the lines.
-    auto* Layout = dynamic_cast<TLogLayout*>(Doc.documentLayout());
-    if (Layout == nullptr) {
-        Cursor.insertText(Text);
-        Memo.setTextCursor(Cursor);
-        return;
-    }
-    Layout->Appending = true;
-    try {
-        Cursor.insertText(Text);
-    } catch (...) {
-        Layout->Appending = false;
-        throw;
-    }
-    Layout->Appending = false;
-    // Everything from the top of the line the append started on down.
-    QTextCursor Start(&Doc);
-    Start.setPosition(End);
-    QWidget& Viewport = *Memo.viewport();
-    const int Top = std::max(0, Memo.cursorRect(Start).top());
-    Viewport.update(0, Top, Viewport.width(), Viewport.height() - Top);
-    Memo.setTextCursor(Cursor);
-}
-
-void AppendLogLine(QPlainTextEdit& Memo, const QString& Line) {
-    AppendLogLines(Memo, {Line});
-}
-
-void ShowCentred(QWidget& Window) {
-    if (const QScreen* Screen = Window.screen()) {
-        // move() places the frame; its size is the client's until a window
-        // manager has framed the window.
-        const QRect Area = Screen->availableGeometry();
-        const QSize Frame = Window.frameGeometry().size();
-        Window.move(Area.x() + (Area.width() - Frame.width()) / 2,
-                    Area.y() + (Area.height() - Frame.height()) / 2);
-    }
-    Window.show();
 }
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
@@ -297,16 +134,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setTabChangesFocus(true);
-    Memo1->installEventFilter(new TTabMovesFocus(Memo1));
-    {
-        auto* Log = new QTextDocument(Memo1);
-        Log->setDefaultFont(Memo1->font()); // as the memo's own document has it
-        Log->setDocumentLayout(new TLogLayout(Log));
-        Memo1->setDocument(Log);
-        connect(Log, &QTextDocument::contentsChange, Memo1,
-                [Log](int From, int, int Added) { KeepShapedGlyphs(*Log, From, Added); });
-    }
+    SetUpLog(*Memo1);
     Label2 = new QLabel(QStringLiteral("Статистика"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     // A label sizes itself to its caption: 58 pixels fit it in the window's own
@@ -360,12 +188,9 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
         Guarded([&] { Image1MouseUp(Image1, B, S, X, Y); });
     };
     Image1->OnHint = [](int X, int Y, QRect& Area) {
-        const TGridPoint P = CellAtPixel(X, Y);
+        const TGridPoint P = HintCellAt(X, Y, Area);
         if (PointsEqual(P, NoPoint))
             return QString();
-        // The cell with its grid lines left and above, which belong to it.
-        const TPixelRect R = CellRect(P.X, P.Y);
-        Area = QRect(R.Left - 1, R.Top - 1, CellSize, CellSize);
         return CellHintText(Map, P.X, P.Y, ShownSearch);
     };
 

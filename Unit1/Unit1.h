@@ -3,9 +3,10 @@
 // live in unit-level globals for the whole run.
 #pragma once
 
+#include "LogEditor.h"
 #include "PathFinder.h"
+#include "Windows.h"
 
-#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -104,19 +105,3 @@ extern TForm1* Form1;
 // Redraw cell (X, Y), or every field cell and the grid lines, on Form1's picture.
 void DrawCell(int X, int Y);
 void DrawMap();
-
-// The statistics log's one write: Line on a line of its own at the end of the
-// text, the caret after it, any selection dropped.
-void AppendLogLine(QPlainTextEdit& Memo, const QString& Line);
-// Several lines in one edit, the text exactly as AppendLogLine for each in turn
-// would leave it.
-void AppendLogLines(QPlainTextEdit& Memo, const QStringList& Lines);
-
-// Saves the log's text, exactly as it holds it, as the statistics file Name, as
-// Save stats and the close do. A file that cannot be created is reported with
-// its name; a refusal that already names the file and says why (a device, a
-// FIFO) is passed on as it is. Throws EInOutError.
-void SaveLog(const QPlainTextEdit& Memo, const QString& Name);
-
-// Moves Window to the middle of its screen and shows it.
-void ShowCentred(QWidget& Window);

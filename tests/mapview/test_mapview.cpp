@@ -210,6 +210,24 @@ TEST(MapView, CellGeometryRoundTrip) {
     EXPECT_TRUE(Outside.Right <= 0 && Outside.Bottom <= 0);
 }
 
+// A cell's area, where its tooltip holds, is exactly the pixels the pointer
+// mapping gives to it: the picture but its last grid line, without overlap.
+TEST(MapView, CellAreaIsWhatThePointerMapsToTheCell) {
+    for (int PY = 0; PY < PictureSize; ++PY)
+        for (int PX = 0; PX < PictureSize; ++PX) {
+            const TGridPoint C = CellAtPixel(PX, PY);
+            if (PointsEqual(C, NoPoint)) {
+                ASSERT_TRUE(PX == PictureSize - 1 || PY == PictureSize - 1) << PX << ", " << PY;
+                continue;
+            }
+            const TPixelRect A = CellArea(C.X, C.Y);
+            ASSERT_EQ(A.Width(), CellSize);
+            ASSERT_EQ(A.Height(), CellSize);
+            ASSERT_TRUE(PX >= A.Left && PX < A.Right && PY >= A.Top && PY < A.Bottom)
+                << PX << ", " << PY;
+        }
+}
+
 // The edges of the pointer mapping, where truncation toward zero matters.
 TEST(MapView, CellAtPixelEdges) {
     struct {

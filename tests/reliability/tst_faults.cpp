@@ -228,11 +228,8 @@ void TFaultsTest::saveUnderFileSizeLimit() {
                             : Cut == TCut::OneByte ? 1
                             : Cut == TCut::Half    ? New.size() / 2
                                                    : New.size() - 1;
-    bool Done = false;
-    {
-        TFileSizeLimit Limited(static_cast<rlim_t>(Limit));
-        Done = Run(Command, Path);
-    }
+    const bool Done =
+        UnderFileSizeLimit(true, static_cast<rlim_t>(Limit), [&] { return Run(Command, Path); });
     QCOMPARE(W->Errors, QStringList{QStringLiteral("Disk full")});
     QCOMPARE(ReadBytes(Path), OldContent);
     QCOMPARE(QDir(Temp->path()).entryList(QDir::AllEntries | QDir::Hidden), Entries);
@@ -416,13 +413,10 @@ void TFaultsTest::closeUntilTheLogIsKept() {
             QVERIFY(QDir().rmdir(Folder));
         bool Closed = true;
         {
-            std::optional<TFileSizeLimit> Limit;
             std::optional<TNoFreeFiles> NoFiles;
-            if (Fault == "limit")
-                Limit.emplace(10);
             if (Fault == "files")
                 NoFiles.emplace();
-            Closed = F.close();
+            Closed = UnderFileSizeLimit(Fault == "limit", 10, [&] { return F.close(); });
         }
         Log.Append(ExitLine);
         QVERIFY2(!Closed, qPrintable(Fault));

@@ -504,12 +504,7 @@ QString TStress::SaveMap() {
         W.Cancel();
     else
         W.Choose(File);
-    {
-        std::optional<TFileSizeLimit> Limiting;
-        if (Limited)
-            Limiting.emplace(rlim_t(Limit));
-        W.Click(W.Form->SaveButton);
-    }
+    UnderFileSizeLimit(Limited, rlim_t(Limit), [&] { W.Click(W.Form->SaveButton); });
     if (const QString D = TGridState::Take().Difference(Expected); !D.isEmpty())
         return QStringLiteral("after Save: ") + D;
     if (Cancel)
@@ -552,12 +547,7 @@ QString TStress::SaveStats() {
         W.Cancel();
     else
         W.Choose(File);
-    {
-        std::optional<TFileSizeLimit> Limiting;
-        if (Limited)
-            Limiting.emplace(rlim_t(Limit));
-        W.Click(W.Form->SvStatButton);
-    }
+    UnderFileSizeLimit(Limited, rlim_t(Limit), [&] { W.Click(W.Form->SvStatButton); });
     if (Cancel)
         return QString();
     Log = After;

@@ -25,3 +25,12 @@ private:
     rlimit Old{};
     void (*OldHandler)(int) = SIG_DFL;
 };
+
+// Runs Action under a file-size limit of Bytes where Limited, else as it is:
+// a save that may or may not meet a full disk, as the fault tables try it.
+template <class TAction> auto UnderFileSizeLimit(bool Limited, rlim_t Bytes, TAction&& Action) {
+    if (!Limited)
+        return Action();
+    const TFileSizeLimit Limit(Bytes);
+    return Action();
+}

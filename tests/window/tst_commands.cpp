@@ -345,12 +345,7 @@ void TCommandsTest::saveStats() {
         F->Cancel();
     else
         F->Choose(Path);
-    {
-        std::optional<TFileSizeLimit> Limit;
-        if (Fault == TFault::SizeLimit)
-            Limit.emplace(10);
-        F->Click(F->Form->SvStatButton);
-    }
+    UnderFileSizeLimit(Fault == TFault::SizeLimit, 10, [&] { F->Click(F->Form->SvStatButton); });
     QCOMPARE(F->Shown.size(), 1);
     QCOMPARE(F->Shown[0].Name, QString("SaveDialog2"));
     if (Fault == TFault::Cancel) {
@@ -430,12 +425,7 @@ void TCommandsTest::saveMap() {
         F->Cancel();
     else
         F->Choose(Path);
-    {
-        std::optional<TFileSizeLimit> Limit;
-        if (Fault == TFault::SizeLimit)
-            Limit.emplace(1000);
-        F->Click(F->Form->SaveButton);
-    }
+    UnderFileSizeLimit(Fault == TFault::SizeLimit, 1000, [&] { F->Click(F->Form->SaveButton); });
     QCOMPARE(F->Shown.size(), 1);
     QCOMPARE(F->Shown[0].Name, QString("SaveDialog1"));
     QCOMPARE(F->Shown[0].FileName, QString("*.map"));
@@ -590,13 +580,7 @@ void TCommandsTest::close() {
     if (Fault == "gone")
         QVERIFY(QDir(Temp->path()).rmdir("current"));
 
-    bool Closed = false;
-    {
-        std::optional<TFileSizeLimit> Limit;
-        if (Fault == "limit")
-            Limit.emplace(10);
-        Closed = W.close();
-    }
+    const bool Closed = UnderFileSizeLimit(Fault == "limit", 10, [&] { return W.close(); });
     if (Error.isEmpty()) {
         QVERIFY(Closed);
         QVERIFY(!W.isVisible());
@@ -609,12 +593,7 @@ void TCommandsTest::close() {
     QVERIFY(W.isVisible());
     QCOMPARE(F->Errors, QStringList{Error});
     QCOMPARE(F->Log(), Found + ExitLine + "\n");
-    {
-        std::optional<TFileSizeLimit> Limit;
-        if (Fault == "limit")
-            Limit.emplace(10);
-        QVERIFY(!W.close());
-    }
+    QVERIFY(!UnderFileSizeLimit(Fault == "limit", 10, [&] { return W.close(); }));
     QCOMPARE(F->Errors, (QStringList{Error, Error}));
     QCOMPARE(F->Log(), Found + ExitLine + "\n" + ExitLine + "\n");
 

@@ -5,9 +5,12 @@
 #include "ReplayWindow.h"
 #include "WindowFixture.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QToolTip>
@@ -61,6 +64,10 @@ private slots:
     void endWithoutAPath();
     void worksOnACopy();
     void tooltipShowsTheStep();
+    void sameFontAsTheMainWindow();
+    void placedBeside_data();
+    void placedBeside();
+    void opensInsideTheScreenBelowTheTitleBar();
 
 private:
     void PlaceWorkedExample() {
@@ -384,6 +391,71 @@ void TReplayTest::tooltipShowsTheStep() {
              QStringLiteral("(10, 10)\nсвободная клетка, стоимость 1\nотметка: раскрыта\n"
                             "G 0.000  H 3.000  F 3.000"));
     QToolTip::hideText();
+}
+
+// The families the two windows really got, not the ones they asked for: with
+// MS Sans Serif missing, the replay window once fell to fontconfig's DejaVu
+// Sans while the main window had Liberation Sans.
+void TReplayTest::sameFontAsTheMainWindow() {
+    PlaceWorkedExample();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    const QFontInfo Main(F->Form->Memo1->font());
+    const QFontInfo Replay(R->CellLabel->font());
+    QCOMPARE(Replay.family(), Main.family());
+    QCOMPARE(Replay.pixelSize(), Main.pixelSize());
+    QCOMPARE(QFontInfo(R->PlayButton->font()).family(), Main.family());
+    const QStringList Families = QFontDatabase::families();
+    if (!Families.contains(QStringLiteral("MS Sans Serif")) &&
+        Families.contains(QStringLiteral("Liberation Sans")))
+        QCOMPARE(Replay.family(), QStringLiteral("Liberation Sans"));
+}
+
+void TReplayTest::placedBeside_data() {
+    QTest::addColumn<QRect>("Owner");
+    QTest::addColumn<QSize>("Size");
+    QTest::addColumn<QRect>("Area");
+    QTest::addColumn<QPoint>("Place");
+    const QRect Screen(0, 0, 1024, 768);
+    QTest::newRow("room on the right")
+        << QRect(0, 0, 400, 300) << QSize(400, 300) << Screen << QPoint(400, 0);
+    QTest::newRow("room on the left only")
+        << QRect(600, 50, 400, 300) << QSize(400, 300) << Screen << QPoint(200, 50);
+    QTest::newRow("exactly room on the right")
+        << QRect(0, 0, 512, 300) << QSize(512, 300) << Screen << QPoint(512, 0);
+    QTest::newRow("beside, raised to stay on the screen")
+        << QRect(0, 600, 400, 300) << QSize(400, 300) << Screen << QPoint(400, 468);
+    QTest::newRow("no room either side: over it")
+        << QRect(100, 100, 800, 600) << QSize(800, 600) << Screen << QPoint(132, 132);
+    QTest::newRow("over it, kept on the screen")
+        << QRect(200, 150, 800, 600) << QSize(800, 600) << Screen << QPoint(224, 168);
+    QTest::newRow("larger than the screen: its top left corner")
+        << QRect(0, 0, 800, 600) << QSize(2000, 1000) << Screen << QPoint(0, 0);
+    QTest::newRow("a second screen to the right") << QRect(1024, 0, 600, 500) << QSize(600, 500)
+                                                  << QRect(1024, 0, 1280, 1024) << QPoint(1624, 0);
+    QTest::newRow("a second screen, room on the left only")
+        << QRect(1700, 24, 600, 500) << QSize(600, 500) << QRect(1024, 24, 1280, 1000)
+        << QPoint(1100, 24);
+}
+
+void TReplayTest::placedBeside() {
+    QFETCH(QRect, Owner);
+    QFETCH(QSize, Size);
+    QFETCH(QRect, Area);
+    QFETCH(QPoint, Place);
+    QCOMPARE(PlaceBeside(Owner, Size, Area), Place);
+}
+
+// The offscreen screen has no room beside the main window: the replay window
+// goes over it, with the main window's title bar still in sight.
+void TReplayTest::opensInsideTheScreenBelowTheTitleBar() {
+    PlaceWorkedExample();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    const QRect Area = F->Form->screen()->availableGeometry();
+    QVERIFY(Area.contains(R->frameGeometry()) || R->pos() == Area.topLeft());
+    QVERIFY(R->pos() != F->Form->pos());
+    QVERIFY(R->frameGeometry().top() > F->Form->frameGeometry().top());
 }
 
 QTEST_MAIN(TReplayTest)
