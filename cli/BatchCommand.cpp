@@ -4,6 +4,7 @@
 #include "BenchmarkMap.h"
 #include "Command.h"
 #include "FileError.h"
+#include "FileReader.h"
 #include "MapInput.h"
 #include "Output.h"
 
@@ -94,7 +95,7 @@ std::vector<TBatchJob> ScenarioJobs(const TBatchOptions& O) {
     const std::string& File = *O.Scenarios;
     std::vector<TScenario> Scenarios;
     try {
-        Scenarios = ParseScenarios(ReadTextFile(File, MaxBenchmarkFileBytes));
+        Scenarios = ParseScenarios(ReadRegularFile(File, MaxBenchmarkFileBytes));
     } catch (const EInOutError& E) {
         throw ECommandError{FileMessage(File, E.what())};
     } catch (const EFormatError& E) {

@@ -17,10 +17,6 @@ void LoadPlacedMap(const std::string& Path, std::optional<TGridPoint> WantStart,
 // The same check of the two points, as a message; empty when both are placed.
 std::string MissingPoints(TGridPoint Start, TGridPoint Finish);
 
-// A whole text file, opened without blocking and refused unless it is a regular
-// file of at most Limit bytes. Throws EInOutError.
-std::string ReadTextFile(const std::string& Path, std::size_t Limit);
-
 // Saves through the storage's writer; throws ECommandError naming the file.
 void SaveMap(const std::string& Path, TMap& Map);
 

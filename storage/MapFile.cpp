@@ -1,14 +1,10 @@
 #include "MapFile.h"
 
 #include "FileError.h"
+#include "FileReader.h"
 #include "SafeFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,37 +19,6 @@ constexpr int BadMapByte = 102;
             " is not a " + What + " code";
     throw EInOutError(BadMapByte, Text, TFileStage::Read);
 }
-
-// A FIFO would block the open until some writer came, and a device may never
-// end: only a regular file is opened for reading. The check is made again on
-// the open descriptor, as the name may have been replaced in between.
-class TReadFd {
-public:
-    explicit TReadFd(const std::string& Path) {
-        struct stat St {};
-        if (stat(Path.c_str(), &St) == 0 && !S_ISREG(St.st_mode))
-            throw NotARegularFile(Path, St, TFileStage::Open);
-        Fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (Fd < 0)
-            throw ErrorFromErrno(errno, Path, TFileStage::Open);
-        if (fstat(Fd, &St) != 0) {
-            const int Error = errno;
-            close(Fd);
-            throw ErrorFromErrno(Error, Path, TFileStage::Open);
-        }
-        if (!S_ISREG(St.st_mode)) {
-            close(Fd);
-            throw NotARegularFile(Path, St, TFileStage::Open);
-        }
-    }
-    ~TReadFd() {
-        if (Fd >= 0)
-            close(Fd);
-    }
-    TReadFd(const TReadFd&) = delete;
-    TReadFd& operator=(const TReadFd&) = delete;
-    int Fd = -1;
-};
 
 } // namespace
 
@@ -111,22 +76,6 @@ void SaveMapFile(const std::string& Path, const TMap& Map) {
 
 void LoadMapFile(const std::string& Path, TMap& Map, TGridPoint& StartPoint,
                  TGridPoint& FinishPoint) {
-    std::string Bytes(MapFileSize, '\0');
-    std::size_t Done = 0;
-    {
-        TReadFd File(Path);
-        while (Done < MapFileSize) {
-            const ssize_t N = read(File.Fd, Bytes.data() + Done, MapFileSize - Done);
-            if (N < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw ErrorFromErrno(errno, Path, TFileStage::Read);
-            }
-            if (N == 0)
-                break;
-            Done += static_cast<std::size_t>(N);
-        }
-    }
-    Bytes.resize(Done);
+    const std::string Bytes = ReadRegularFilePrefix(Path, MapFileSize);
     DecodeMap(Bytes, Map, StartPoint, FinishPoint, Path);
 }

@@ -1,5 +1,6 @@
 #include "SafeFile.h"
 
+#include "Fd.h"
 #include "FileError.h"
 
 #include <cerrno>
@@ -29,20 +30,6 @@ std::string FolderOf(const std::string& Path) {
         return ".";
     return Slash == 0 ? "/" : Path.substr(0, Slash);
 }
-
-class TFd {
-public:
-    explicit TFd(int Fd = -1) : Fd(Fd) {}
-    ~TFd() { Reset(); }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    void Reset(int New = -1) {
-        if (Fd >= 0)
-            close(Fd);
-        Fd = New;
-    }
-    int Fd;
-};
 
 bool ReadLink(const std::string& Path, std::string& Link) {
     Link.resize(256);
@@ -114,16 +101,16 @@ public:
         Folder = InFolder;
         if (Unnamed) {
             File.Reset(open(Folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-            if (File.Fd < 0)
+            if (File.Get() < 0)
                 return false;
-            flock(File.Fd, LOCK_EX);
+            flock(File.Get(), LOCK_EX);
             IsUnnamed = true;
             return true;
         }
         for (int Attempt = 0; Attempt < 100; ++Attempt) {
             Name = RandomTempName(Folder);
             File.Reset(open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-            if (File.Fd < 0) {
+            if (File.Get() < 0) {
                 if (errno == EEXIST)
                     continue;
                 Name.clear();
@@ -132,8 +119,8 @@ public:
             // A clean-up may have taken the name before the lock was held.
             struct stat Mine {
             }, Named{};
-            flock(File.Fd, LOCK_EX);
-            if (fstat(File.Fd, &Mine) == 0 && lstat(Name.c_str(), &Named) == 0 &&
+            flock(File.Get(), LOCK_EX);
+            if (fstat(File.Get(), &Mine) == 0 && lstat(Name.c_str(), &Named) == 0 &&
                 SameFile(Mine, Named))
                 return true;
             File.Reset();
@@ -179,19 +166,19 @@ public:
         return true;
     }
 
-    int Fd() const { return File.Fd; }
+    int Fd() const { return File.Get(); }
     bool Unnamed() const { return IsUnnamed; }
 
 private:
     bool Link(const std::string& To) {
         // Through /proc any user may link a file they hold open; the empty-path
         // form needs a capability, and is the way where /proc is not mounted.
-        const std::string Self = "/proc/self/fd/" + std::to_string(File.Fd);
+        const std::string Self = "/proc/self/fd/" + std::to_string(File.Get());
         if (linkat(AT_FDCWD, Self.c_str(), AT_FDCWD, To.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return true;
         if (errno != ENOENT)
             return false;
-        return linkat(File.Fd, "", AT_FDCWD, To.c_str(), AT_EMPTY_PATH) == 0;
+        return linkat(File.Get(), "", AT_FDCWD, To.c_str(), AT_EMPTY_PATH) == 0;
     }
 
     TFd File;
@@ -251,8 +238,8 @@ bool NoUnnamedFiles(int Errno) {
 
 void SyncFolder(const std::string& Folder) {
     TFd Dir(open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (Dir.Fd >= 0)
-        fsync(Dir.Fd); // the new file is in place; a folder that cannot be synced loses nothing
+    if (Dir.Get() >= 0)
+        fsync(Dir.Get()); // the new file is in place; a folder that cannot be synced loses nothing
 }
 
 // A save killed between naming its file and the rename leaves that name
@@ -271,8 +258,8 @@ void RemoveLeftovers(const std::string& Folder) {
         TFd File(open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat Held {
         }, Named{};
-        if (File.Fd < 0 || fstat(File.Fd, &Held) != 0 || !S_ISREG(Held.st_mode) ||
-            Held.st_uid != Me || flock(File.Fd, LOCK_EX | LOCK_NB) != 0)
+        if (File.Get() < 0 || fstat(File.Get(), &Held) != 0 || !S_ISREG(Held.st_mode) ||
+            Held.st_uid != Me || flock(File.Get(), LOCK_EX | LOCK_NB) != 0)
             continue;
         if (lstat(Path.c_str(), &Named) == 0 && SameFile(Held, Named))
             unlink(Path.c_str());
@@ -299,10 +286,10 @@ void WriteFileSafely(const std::string& Path, std::string_view Bytes, TTempFileK
             throw NotARegularFile(Path, Target.St, TFileStage::Open);
         Existing.Reset(
             open(Target.Name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (Existing.Fd < 0)
+        if (Existing.Get() < 0)
             throw ErrorFromErrno(errno, Path, TFileStage::Open);
         struct stat Now {};
-        if (fstat(Existing.Fd, &Now) != 0)
+        if (fstat(Existing.Get(), &Now) != 0)
             throw ErrorFromErrno(errno, Path, TFileStage::Open);
         if (!S_ISREG(Now.st_mode) || !SameFile(Now, Target.St))
             throw NotARegularFile(Path, Now, TFileStage::Open);
@@ -317,7 +304,7 @@ void WriteFileSafely(const std::string& Path, std::string_view Bytes, TTempFileK
             if (Unnamed && NoUnnamedFiles(Error))
                 continue;
             if (Target.Exists && FolderRefuses(Error)) {
-                WriteInPlace(Existing.Fd, Bytes, Path);
+                WriteInPlace(Existing.Get(), Bytes, Path);
                 return;
             }
             throw ErrorFromErrno(Error, Target.Name, TFileStage::Open);
@@ -332,7 +319,7 @@ void WriteFileSafely(const std::string& Path, std::string_view Bytes, TTempFileK
                 throw ErrorFromErrno(errno, Path, TFileStage::Write);
             if ((New.st_uid != Target.St.st_uid || New.st_gid != Target.St.st_gid) &&
                 fchown(Temp.Fd(), Target.St.st_uid, Target.St.st_gid) != 0) {
-                WriteInPlace(Existing.Fd, Bytes, Path);
+                WriteInPlace(Existing.Get(), Bytes, Path);
                 return;
             }
             if (fchmod(Temp.Fd(), Target.St.st_mode & 07777) != 0)

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#include "FileReader.h"
+
+#include "FileError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void RefuseLarger(std::size_t Limit) {
+    throw EInOutError(0, "larger than " + std::to_string(Limit) + " bytes", TFileStage::Read);
+}
+
+// One read, with a signal's interruption taken as a reason to try again.
+ssize_t ReadSome(int Fd, char* Into, std::size_t Size, const std::string& Name) {
+    for (;;) {
+        const ssize_t N = ::read(Fd, Into, Size);
+        if (N >= 0)
+            return N;
+        if (errno != EINTR)
+            throw ErrorFromErrno(errno, Name, TFileStage::Read);
+    }
+}
+
+} // namespace
+
+TFd OpenRegularFile(const std::string& Path) {
+    struct stat St {};
+    if (::stat(Path.c_str(), &St) == 0 && !S_ISREG(St.st_mode))
+        throw NotARegularFile(Path, St, TFileStage::Open);
+    TFd File(::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (File.Get() < 0)
+        throw ErrorFromErrno(errno, Path, TFileStage::Open);
+    if (::fstat(File.Get(), &St) != 0)
+        throw ErrorFromErrno(errno, Path, TFileStage::Open);
+    if (!S_ISREG(St.st_mode))
+        throw NotARegularFile(Path, St, TFileStage::Open);
+    return File;
+}
+
+std::string ReadToEnd(int Fd, const std::string& Name, std::size_t SizeHint, std::size_t Limit,
+                      TLonger Longer) {
+    if (Longer == TLonger::Refuse && SizeHint > Limit)
+        RefuseLarger(Limit);
+    std::string Bytes(std::min(SizeHint, Limit), '\0');
+    std::size_t Done = 0;
+    for (;;) {
+        if (Done < Bytes.size()) {
+            const ssize_t N = ReadSome(Fd, Bytes.data() + Done, Bytes.size() - Done, Name);
+            if (N == 0)
+                break;
+            Done += static_cast<std::size_t>(N);
+            continue;
+        }
+        if (Done == Limit && Longer == TLonger::Ignore)
+            break;
+        // The buffer is full: the file is at its end, or it grew since it was
+        // measured (or it is a stream). A small read tells which, so that a file
+        // that did not grow costs no second buffer.
+        char Probe[16384];
+        const ssize_t N = ReadSome(Fd, Probe, sizeof Probe, Name);
+        if (N == 0)
+            break;
+        const auto Got = static_cast<std::size_t>(N);
+        if (Done + Got > Limit && Longer == TLonger::Refuse)
+            RefuseLarger(Limit);
+        const std::size_t Keep = std::min(Got, Limit - Done);
+        Bytes.append(Probe, Keep);
+        Done += Keep;
+        // Room for what may follow, within the limit: the string doubles as it
+        // grows, so a long stream is copied only a few times.
+        Bytes.resize(std::min(Limit, std::max(Bytes.capacity(), Done + sizeof Probe)));
+    }
+    Bytes.resize(Done);
+    return Bytes;
+}
+
+std::string ReadRegularFile(const std::string& Path, std::size_t Limit) {
+    const TFd File = OpenRegularFile(Path);
+    struct stat St {};
+    if (::fstat(File.Get(), &St) != 0)
+        throw ErrorFromErrno(errno, Path, TFileStage::Read);
+    return ReadToEnd(File.Get(), Path, static_cast<std::size_t>(St.st_size), Limit,
+                     TLonger::Refuse);
+}
+
+std::string ReadRegularFilePrefix(const std::string& Path, std::size_t Bytes) {
+    const TFd File = OpenRegularFile(Path);
+    return ReadToEnd(File.Get(), Path, Bytes, Bytes, TLonger::Ignore);
+}

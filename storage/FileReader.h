@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// The one way this program reads a file: maps, benchmark maps and scenario
+// files. Only a regular file is opened by name: a FIFO would hold the open
+// until some writer came and a device may never end, so both are refused
+// without being read. The check is made again on the open descriptor, as the
+// name may have been replaced in between.
+#pragma once
+
+#include "Fd.h"
+
+#include <cstddef>
+#include <string>
+
+// Opens Path for reading, without blocking. Throws EInOutError.
+TFd OpenRegularFile(const std::string& Path);
+
+// What a read does with a file longer than its limit.
+enum class TLonger {
+    Refuse, // the whole file is wanted: the error is "larger than N bytes"
+    Ignore, // only the first bytes are wanted: the rest is never read
+};
+
+// Reads Fd to its end, or to Limit bytes. SizeHint (the size fstat gave, or 0
+// for a stream) sizes the buffer once; it grows only where the file did.
+// Name names the input in an error. Throws EInOutError.
+std::string ReadToEnd(int Fd, const std::string& Name, std::size_t SizeHint, std::size_t Limit,
+                      TLonger Longer);
+
+// The whole of a regular file of at most Limit bytes. Throws EInOutError.
+std::string ReadRegularFile(const std::string& Path, std::size_t Limit);
+
+// The first Bytes bytes of a regular file, fewer where it is shorter. Throws
+// EInOutError.
+std::string ReadRegularFilePrefix(const std::string& Path, std::size_t Bytes);
