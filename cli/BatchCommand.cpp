@@ -216,5 +216,5 @@ TCommand AddBatchCommand(CLI::App& Root) {
                 "a terminal.\n"
                 "Exit status: 0 every map was searched (found or not), 1 some map could not be "
                 "read (its row gives the error), 2 bad usage or output that cannot be written.");
-    return {Sub, "", [O](TOutput& Out) { return RunBatchCommand(*O, Out); }};
+    return {Sub, [O](TOutput& Out) { return RunBatchCommand(*O, Out); }};
 }

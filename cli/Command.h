@@ -22,8 +22,6 @@ struct ECommandError {
 
 struct TCommand {
     CLI::App* App = nullptr;
-    // Said when more file names are given than the command takes.
-    std::string TooManyFiles;
     // Runs after the command line was parsed; returns the exit status. Throws
     // EUsageError, ECommandError or EOutputError.
     std::function<int(TOutput&)> Run;

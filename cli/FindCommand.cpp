@@ -171,5 +171,5 @@ TCommand AddFindCommand(CLI::App& Root) {
         ->needs(Trace);
     Sub->footer("Exit status: 0 a path was found, 1 no path exists, 2 bad usage or a map that "
                 "cannot be read.");
-    return {Sub, "find wants one map file", [O](TOutput& Out) { return RunFindCommand(*O, Out); }};
+    return {Sub, [O](TOutput& Out) { return RunFindCommand(*O, Out); }};
 }

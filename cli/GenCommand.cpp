@@ -83,5 +83,5 @@ TCommand AddGenCommand(CLI::App& Root) {
     Sub->add_option("--start", O->Start, "put the start on this cell")->type_name("X,Y");
     Sub->add_option("--finish", O->Finish, "put the finish on this cell")->type_name("X,Y");
     Sub->footer(KindsHelp());
-    return {Sub, "gen wants KIND and OUT.map", [O](TOutput&) { return RunGenCommand(*O); }};
+    return {Sub, [O](TOutput&) { return RunGenCommand(*O); }};
 }

@@ -62,3 +62,15 @@ std::string THelpFormatter::make_description(const CLI::App* App) const {
 std::string THelpFormatter::make_footer(const CLI::App* App) const {
     return WrapText(CLI::Formatter::make_footer(App), Columns);
 }
+
+std::string THelpFormatter::make_usage(const CLI::App* App, std::string Name) const {
+    std::string Usage = CLI::Formatter::make_usage(App, std::move(Name));
+    for (const CLI::Option* Hidden : App->get_options(
+             [](const CLI::Option* O) { return O->get_positional() && O->get_group().empty(); })) {
+        const std::string Text = " " + make_option_usage(Hidden);
+        const std::size_t At = Usage.find(Text);
+        if (At != std::string::npos)
+            Usage.erase(At, Text.size());
+    }
+    return Usage;
+}

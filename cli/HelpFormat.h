@@ -17,4 +17,6 @@ public:
     std::string make_subcommand(const CLI::App* Sub) const override;
     std::string make_description(const CLI::App* App) const override;
     std::string make_footer(const CLI::App* App) const override;
+    // Leaves out the positionals hidden from the help.
+    std::string make_usage(const CLI::App* App, std::string Name) const override;
 };

@@ -61,6 +61,5 @@ TCommand AddImportCommand(CLI::App& Root) {
                 "Exit status: 0 the map was written, 2 bad usage, a benchmark map that is "
                 "malformed (the message gives its line and column) or a file that cannot be "
                 "read or written.");
-    return {Sub, "import wants BENCH.map and OUT.map",
-            [O](TOutput&) { return RunImportCommand(*O); }};
+    return {Sub, [O](TOutput&) { return RunImportCommand(*O); }};
 }

@@ -98,5 +98,5 @@ TCommand AddRenderCommand(CLI::App& Root) {
         ->needs(Animate);
     Sub->footer("Exit status: 0 the picture was written, 2 bad usage, a map that cannot be read "
                 "or a picture that cannot be written.");
-    return {Sub, "render wants MAP and OUT.png", [O](TOutput&) { return RunRenderCommand(*O); }};
+    return {Sub, [O](TOutput&) { return RunRenderCommand(*O); }};
 }

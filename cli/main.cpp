@@ -48,6 +48,19 @@ void Usage(const std::string& Text, const CLI::App& Command, bool Root) {
                  Line.c_str(), Name.c_str());
 }
 
+// What the parser left over, in the program's own words: options it does not
+// know (and the "--" that ends the options, which is no fault), then names
+// beyond those the command takes.
+void RefuseLeftovers(const std::vector<std::string>& Unknown,
+                     const std::vector<std::string>& Surplus) {
+    for (const std::string& A : Unknown)
+        if (A != "--")
+            throw EUsageError{A.size() > 1 && A[0] == '-' ? "unknown option " + A
+                                                          : "unexpected argument '" + A + "'"};
+    if (!Surplus.empty())
+        throw EUsageError{"unexpected argument '" + Surplus.front() + "'"};
+}
+
 int Run(int Argc, char** Argv, TOutput& Out) {
     CLI::App App(Synopsis, "astar-grid-cli");
     App.formatter(std::make_shared<THelpFormatter>()); // the subcommands take it over
@@ -57,8 +70,25 @@ int Run(int Argc, char** Argv, TOutput& Out) {
     const std::vector<TCommand> Commands{AddFindCommand(App), AddRenderCommand(App),
                                          AddGenCommand(App), AddImportCommand(App),
                                          AddBatchCommand(App)};
-    for (const TCommand& C : Commands)
-        C.App->allow_extras(); // leftovers are reported below in the program's own words
+    // Leftovers are reported below in the program's own words. Names beyond
+    // those a subcommand takes are gathered by a hidden last one (where its own
+    // last takes any number, it has room for all): without it,
+    // what follows a "--" would go back to the top level and be read as options.
+    App.allow_extras();
+    std::vector<std::vector<std::string>> Surplus(Commands.size());
+    for (std::size_t I = 0; I < Commands.size(); ++I) {
+        Commands[I].App->allow_extras();
+        const bool TakesAny =
+            !Commands[I]
+                 .App
+                 ->get_options([](const CLI::Option* O) {
+                     return O->get_positional() &&
+                            O->get_items_expected_max() >= CLI::detail::expected_max_vector_size;
+                 })
+                 .empty();
+        if (!TakesAny)
+            Commands[I].App->add_option("SURPLUS", Surplus[I])->group("");
+    }
 
     if (Argc < 2) {
         Usage("no command given", App, true);
@@ -87,17 +117,12 @@ int Run(int Argc, char** Argv, TOutput& Out) {
         Out.Line("astar-grid-cli " ASTAR_VERSION);
         return ExitFound;
     }
-    for (const TCommand& C : Commands) {
+    for (std::size_t I = 0; I < Commands.size(); ++I) {
+        const TCommand& C = Commands[I];
         if (!C.App->parsed())
             continue;
-        const std::vector<std::string> Extra = C.App->remaining();
         try {
-            for (const std::string& A : Extra)
-                if (A.size() > 1 && A[0] == '-')
-                    throw EUsageError{"unknown option " + A};
-            if (!Extra.empty())
-                throw EUsageError{C.TooManyFiles.empty() ? "unexpected " + Extra[0]
-                                                         : C.TooManyFiles};
+            RefuseLeftovers(C.App->remaining(), Surplus[I]);
             return C.Run(Out);
         } catch (const EUsageError& E) {
             Usage(E.Text, *C.App, false);
@@ -106,6 +131,12 @@ int Run(int Argc, char** Argv, TOutput& Out) {
             std::fprintf(stderr, "astar-grid-cli: %s\n", E.Text.c_str());
             return ExitError;
         }
+    }
+    try {
+        RefuseLeftovers(App.remaining(false), {});
+    } catch (const EUsageError& E) {
+        Usage(E.Text, App, true);
+        return ExitError;
     }
     Usage("no command given", App, true);
     return ExitError;

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TFailure{"BadPoint", {"find", "@nostart.map", "--start", "0,5"}, "1..56"},
                       TFailure{"PointTail", {"find", "@nostart.map", "--start", "5,5x"}, "1..56"},
                       TFailure{"UnknownOption", {"find", "@nostart.map", "--fast"}, "--fast"},
-                      TFailure{"TwoMaps", {"find", "@a.map", "@b.map"}, "one map file"}),
+                      TFailure{"TwoMaps", {"find", "@a.map", "@b.map"}, "unexpected argument"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(CliHelp, HelpAndVersionExitZero) {

@@ -204,6 +204,76 @@ TEST_F(CliArgs, MessagesNameALongFileOnceAndWhole) {
     }
 }
 
+// The current folder of the tests' runs, for names that do not start with '/'.
+class TInFolder {
+public:
+    explicit TInFolder(const std::filesystem::path& Folder) : Old(std::filesystem::current_path()) {
+        std::filesystem::current_path(Folder);
+    }
+    ~TInFolder() { std::filesystem::current_path(Old); }
+    TInFolder(const TInFolder&) = delete;
+    TInFolder& operator=(const TInFolder&) = delete;
+
+private:
+    std::filesystem::path Old;
+};
+
+// After "--" every word is a name, in every command: a file may start with '-'.
+TEST_F(CliArgs, DoubleDashEndsTheOptions) {
+    const TInFolder Here(Dir.Path());
+    ASSERT_EQ(Cli({"gen", "empty", "--", "-x.map"}).Status, 0);
+    ASSERT_TRUE(std::filesystem::exists(Dir.File("-x.map")));
+    WriteBytes(Dir.File("-b.map"), "type octile\nheight 2\nwidth 3\nmap\n...\n.@.\n");
+    const struct {
+        std::vector<std::string> Arguments;
+        const char* Writes; // a file the run makes, or nothing
+    } Cases[] = {
+        {{"find", "--", "-x.map"}, nullptr},
+        {{"find", "--stats", "--", "-x.map"}, nullptr},
+        {{"render", "--", "-x.map", "-x.png"}, "-x.png"},
+        {{"render", "--find", "--", "-x.map", "-f.png"}, "-f.png"},
+        {{"import", "--", "-b.map", "-i.map"}, "-i.map"},
+        {{"batch", "--", "-x.map", "-x.map"}, nullptr},
+        {{"gen", "maze", "--seed", "3", "--", "-m.map"}, "-m.map"},
+    };
+    for (const auto& C : Cases) {
+        const TProgramRun R = Cli(C.Arguments);
+        EXPECT_EQ(R.Status, 0) << C.Arguments[0] << ": " << R.Err;
+        if (C.Writes) {
+            EXPECT_TRUE(std::filesystem::exists(Dir.File(C.Writes))) << C.Writes;
+        }
+    }
+}
+
+// What is left over is named as what it is: an option nobody knows, or a word
+// beyond those the command takes. Nothing is written.
+TEST_F(CliArgs, LeftoversAreNamed) {
+    const std::string Map = Example();
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Says;
+    } Cases[] = {
+        {{"gen", "random", Dir.File("g.map"), "extra"}, "unexpected argument 'extra'"},
+        {{"gen", "random", Dir.File("g.map"), "--", "-z"}, "unexpected argument '-z'"},
+        {{"find", Map, Map}, "unexpected argument '" + Map + "'"},
+        {{"find", Map, "--", "b.map"}, "unexpected argument 'b.map'"},
+        {{"find", "--", Map, "--json"}, "unexpected argument '--json'"},
+        {{"find", Map, "--", "--version"}, "unexpected argument '--version'"},
+        {{"import", Map, Dir.File("g.map"), "c"}, "unexpected argument 'c'"},
+        {{"render", Map, Dir.File("g.png"), "x"}, "unexpected argument 'x'"},
+        {{"find", "--fast", Map}, "unknown option --fast"},
+        {{"--bogus"}, "unknown option --bogus"},
+    };
+    for (const auto& C : Cases) {
+        const TProgramRun R = Cli(C.Arguments);
+        EXPECT_EQ(R.Status, 2) << C.Says;
+        EXPECT_EQ(R.Out, "");
+        EXPECT_EQ(R.Err.rfind("astar-grid-cli: " + C.Says + "\n", 0), 0u) << R.Err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("g.map")));
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("g.png")));
+}
+
 TEST(CliCommands, UnknownCommandAndNoCommandAreBadUsage) {
     for (const std::vector<std::string>& A :
          {std::vector<std::string>{}, std::vector<std::string>{"fnd", "x.map"}}) {
