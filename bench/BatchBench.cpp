@@ -66,8 +66,11 @@ void Batch(benchmark::State& State) {
     const int Threads = static_cast<int>(State.range(0));
     for (auto _ : State) {
         std::size_t Bytes = 0;
-        RunBatch(Jobs, Threads,
-                 [&](const TBatchRow& Row) { Bytes += RowText(Row, TRowFormat::Csv).size() + 1; });
+        TBatchHooks Hooks;
+        Hooks.Emit = [&](const TBatchRow& Row) {
+            Bytes += RowText(Row, TRowFormat::Csv).size() + 1;
+        };
+        RunBatch(Jobs, Threads, Hooks);
         benchmark::DoNotOptimize(Bytes);
     }
     State.counters["maps_per_second"] = benchmark::Counter(

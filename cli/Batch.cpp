@@ -11,10 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
+#include <map>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 TBatchRow RunBatchJob(const TBatchJob& Job, TMap& Map) {
@@ -51,67 +54,220 @@ TBatchRow RunBatchJob(const TBatchJob& Job, TMap& Map) {
     return Row;
 }
 
-void RunBatch(const std::vector<TBatchJob>& Jobs, int Threads,
-              const std::function<void(const TBatchRow&)>& Emit,
-              const std::function<void(std::size_t Done)>& Progress) {
-    std::vector<std::optional<TBatchRow>> Rows(Jobs.size());
-    std::atomic<std::size_t> Next{0};
-    std::mutex Lock;
-    std::condition_variable Ready;
-    std::size_t Finished = 0;
+namespace {
 
-    const auto Work = [&] {
-        auto Map = std::make_unique<TMap>();
-        for (std::size_t I; (I = Next.fetch_add(1)) < Jobs.size();) {
-            TBatchRow Row = RunBatchJob(Jobs[I], *Map);
-            {
-                const std::lock_guard<std::mutex> Guard(Lock);
-                Rows[I] = std::move(Row);
-                ++Finished;
+// The jobs of a list, handed out in order.
+class TListSource : public TBatchSource {
+public:
+    explicit TListSource(const std::vector<TBatchJob>& Jobs) : Jobs(Jobs) {}
+    bool Take(std::size_t Count, std::vector<TBatchJob>& Out) override {
+        const std::size_t End = std::min(Jobs.size(), Next + Count);
+        Out.insert(Out.end(), Jobs.begin() + static_cast<std::ptrdiff_t>(Next),
+                   Jobs.begin() + static_cast<std::ptrdiff_t>(End));
+        const bool Any = End > Next;
+        Next = End;
+        return Any;
+    }
+
+private:
+    const std::vector<TBatchJob>& Jobs;
+    std::size_t Next = 0;
+};
+
+// A run of consecutive jobs and their rows; or what stopped the run there.
+struct TChunk {
+    std::vector<TBatchJob> Jobs;
+    std::vector<TBatchRow> Rows;
+    std::exception_ptr Failure;
+};
+
+// Enough jobs per chunk that a hand-over costs little against the searches,
+// few enough that every thread gets several chunks of a small batch.
+std::size_t ChunkSize(std::size_t Total, int Threads) {
+    constexpr std::size_t Largest = 64;
+    if (Total == 0)
+        return Largest;
+    return std::clamp<std::size_t>(Total / (4 * static_cast<std::size_t>(Threads)), 1, Largest);
+}
+
+// The pool's shared state. Chunks are numbered as they are taken from the source;
+// the calling thread emits them by number, so the rows leave in input order.
+class TPool {
+public:
+    TPool(TBatchSource& Source, std::size_t Chunk, int Workers, const TBatchHooks& Hooks)
+        : Source(Source), Chunk(Chunk), InFlight(4 * static_cast<std::size_t>(Workers) + 1),
+          Hooks(Hooks) {}
+
+    int Run(int Wanted) {
+        struct TJoin {
+            TPool& P;
+            ~TJoin() {
+                {
+                    const std::lock_guard<std::mutex> Guard(P.Lock);
+                    P.Stopped = true;
+                }
+                P.Room.notify_all();
+                for (std::thread& T : P.Threads)
+                    T.join();
             }
+        } Join{*this};
+        if (Wanted > 1) {
+            try {
+                for (int T = 0; T < Wanted; ++T) {
+                    {
+                        const std::lock_guard<std::mutex> Guard(Lock);
+                        ++Working;
+                    }
+                    Threads.emplace_back([this] { Work(); });
+                }
+            } catch (const std::system_error&) {
+                // Out of threads or of memory for their stacks: run on the ones started.
+                const std::lock_guard<std::mutex> Guard(Lock);
+                --Working;
+            }
+            if (static_cast<int>(Threads.size()) < Wanted && Hooks.ShortOfThreads)
+                Hooks.ShortOfThreads(static_cast<int>(Threads.size()), Wanted);
+        }
+        Write();
+        return Threads.empty() ? 1 : static_cast<int>(Threads.size());
+    }
+
+private:
+    // Takes the next chunk from the source, under the lock. False when none is left.
+    bool TakeChunk(std::unique_ptr<TChunk>& Taken, std::size_t& Number) {
+        Taken = std::make_unique<TChunk>();
+        Number = Taken_++;
+        try {
+            if (!Source.Take(Chunk, Taken->Jobs)) {
+                Exhausted = true;
+                --Taken_;
+                return false;
+            }
+        } catch (...) {
+            Exhausted = true;
+            Taken->Failure = std::current_exception();
+        }
+        return true;
+    }
+
+    static void Compute(TChunk& C, TMap& Scratch) {
+        if (C.Failure)
+            return;
+        try {
+            C.Rows.reserve(C.Jobs.size());
+            for (const TBatchJob& Job : C.Jobs)
+                C.Rows.push_back(RunBatchJob(Job, Scratch));
+        } catch (...) {
+            C.Failure = std::current_exception();
+        }
+        C.Jobs.clear();
+    }
+
+    void Work() {
+        std::unique_ptr<TMap> Scratch;
+        try {
+            Scratch = std::make_unique<TMap>();
+        } catch (const std::bad_alloc&) {
+        }
+        std::unique_lock<std::mutex> Guard(Lock);
+        while (Scratch) {
+            Room.wait(Guard, [&] { return Stopped || Exhausted || Taken_ - Emitted < InFlight; });
+            std::unique_ptr<TChunk> C;
+            std::size_t Number = 0;
+            if (Stopped || Exhausted || !TakeChunk(C, Number))
+                break;
+            Guard.unlock();
+            Compute(*C, *Scratch);
+            const std::size_t Rows = C->Rows.size();
+            Guard.lock();
+            Done[Number] = std::move(C);
+            Finished += Rows;
             Ready.notify_one();
         }
-    };
-    const int Count = std::max(1, std::min<int>(Threads, static_cast<int>(Jobs.size())));
-    std::vector<std::thread> Pool;
-    for (int T = 0; T < Count; ++T)
-        Pool.emplace_back(Work);
-
-    // Rows leave in order; the workers never wait for the writer. Should Emit
-    // throw (stdout failed), the workers are stopped and joined first.
-    struct TJoin {
-        std::vector<std::thread>& Pool;
-        std::atomic<std::size_t>& Next;
-        std::size_t End;
-        ~TJoin() {
-            Next.store(End);
-            for (std::thread& T : Pool)
-                T.join();
-        }
-    } Join{Pool, Next, Jobs.size()};
-
-    for (std::size_t I = 0; I < Jobs.size(); ++I) {
-        TBatchRow Row;
-        std::size_t Done = 0;
-        {
-            std::unique_lock<std::mutex> Guard(Lock);
-            while (!Rows[I]) {
-                if (Progress) {
-                    Done = Finished;
-                    Guard.unlock();
-                    Progress(Done);
-                    Guard.lock();
-                }
-                Ready.wait_for(Guard, std::chrono::milliseconds(100));
-            }
-            Row = std::move(*Rows[I]);
-            Rows[I].reset();
-            Done = Finished;
-        }
-        Emit(Row);
-        if (Progress)
-            Progress(Done);
+        --Working;
+        Ready.notify_one();
     }
+
+    // Emits the chunks in order; computes them itself when no worker is left.
+    void Write() {
+        std::unique_ptr<TMap> Scratch;
+        std::unique_lock<std::mutex> Guard(Lock);
+        for (;;) {
+            auto Found = Done.find(Emitted);
+            if (Found == Done.end()) {
+                if (Exhausted && Emitted == Taken_)
+                    return;
+                if (Working == 0) {
+                    // No worker started, or none is left: this thread goes on alone.
+                    std::unique_ptr<TChunk> C;
+                    std::size_t Number = 0;
+                    if (!TakeChunk(C, Number))
+                        return;
+                    Guard.unlock();
+                    if (!Scratch)
+                        Scratch = std::make_unique<TMap>();
+                    Compute(*C, *Scratch);
+                    Guard.lock();
+                    Finished += C->Rows.size();
+                    Done[Number] = std::move(C);
+                    continue;
+                }
+                const std::size_t Now = Finished;
+                Guard.unlock();
+                if (Hooks.Progress)
+                    Hooks.Progress(Now);
+                Guard.lock();
+                Ready.wait_for(Guard, std::chrono::milliseconds(100));
+                continue;
+            }
+            std::unique_ptr<TChunk> C = std::move(Found->second);
+            Done.erase(Found);
+            const std::size_t Now = Finished;
+            Guard.unlock();
+            for (const TBatchRow& Row : C->Rows)
+                Hooks.Emit(Row);
+            if (C->Failure)
+                std::rethrow_exception(C->Failure);
+            if (Hooks.Progress)
+                Hooks.Progress(Now);
+            C.reset();
+            Guard.lock();
+            ++Emitted;
+            Room.notify_all();
+        }
+    }
+
+    TBatchSource& Source;
+    const std::size_t Chunk;
+    const std::size_t InFlight; // chunks taken but not yet emitted, at most
+    const TBatchHooks& Hooks;
+    std::vector<std::thread> Threads;
+
+    std::mutex Lock;
+    std::condition_variable Ready; // a chunk is done, or a worker left
+    std::condition_variable Room;  // a chunk was emitted
+    std::size_t Taken_ = 0;        // chunks numbered so far
+    std::size_t Emitted = 0;       // the number of the next chunk to emit
+    std::size_t Finished = 0;      // rows done
+    int Working = 0;
+    bool Exhausted = false;
+    bool Stopped = false;
+    std::map<std::size_t, std::unique_ptr<TChunk>> Done;
+};
+
+} // namespace
+
+int RunBatch(TBatchSource& Source, std::size_t Total, int Threads, const TBatchHooks& Hooks) {
+    int Wanted = std::max(1, Threads);
+    if (Total > 0 && Total < static_cast<std::size_t>(Wanted))
+        Wanted = static_cast<int>(Total);
+    TPool Pool(Source, ChunkSize(Total, Wanted), Wanted, Hooks);
+    return Pool.Run(Wanted);
+}
+
+int RunBatch(const std::vector<TBatchJob>& Jobs, int Threads, const TBatchHooks& Hooks) {
+    TListSource Source(Jobs);
+    return RunBatch(Source, Jobs.size(), Threads, Hooks);
 }
 
 namespace {

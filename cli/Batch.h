@@ -5,6 +5,7 @@
 
 #include "PathFinder.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,12 +39,34 @@ struct TBatchRow {
     std::string Error; // the row is an error row when not empty
 };
 
-// Runs every job on Threads threads and hands each row to Emit in input order,
-// on the calling thread, as soon as it and all before it are done. Progress,
-// when given, is called on the calling thread, often, with the rows done so far.
-void RunBatch(const std::vector<TBatchJob>& Jobs, int Threads,
-              const std::function<void(const TBatchRow&)>& Emit,
-              const std::function<void(std::size_t Done)>& Progress = nullptr);
+// Where a batch's jobs come from, in input order: a list in memory, or a file
+// read as the run goes, so that memory holds only the jobs in flight.
+class TBatchSource {
+public:
+    virtual ~TBatchSource() = default;
+    // Appends up to Count jobs to Jobs; false when none are left. Called by one
+    // thread at a time. May throw: the rows before the failure are still emitted,
+    // then RunBatch throws it.
+    virtual bool Take(std::size_t Count, std::vector<TBatchJob>& Jobs) = 0;
+};
+
+struct TBatchHooks {
+    // Each row, in input order, on the calling thread.
+    std::function<void(const TBatchRow&)> Emit;
+    // Called on the calling thread, often, with the rows done so far.
+    std::function<void(std::size_t Done)> Progress;
+    // Told, before the first row, when fewer threads than asked could be started;
+    // the run goes on with those (the calling thread alone when none started).
+    std::function<void(int Started, int Wanted)> ShortOfThreads;
+};
+
+// Runs the jobs on Threads threads (one: on the calling thread alone). Workers
+// take the jobs in chunks, and the rows of a chunk reach Emit together; Total is
+// the number of jobs expected (0 when unknown), which sizes the chunks. Returns
+// the number of threads that ran the jobs.
+int RunBatch(TBatchSource& Source, std::size_t Total, int Threads, const TBatchHooks& Hooks);
+// The same for jobs in a list.
+int RunBatch(const std::vector<TBatchJob>& Jobs, int Threads, const TBatchHooks& Hooks);
 
 // One job alone, on a map of the caller's (a scratch map; its content is lost).
 TBatchRow RunBatchJob(const TBatchJob& Job, TMap& Scratch);

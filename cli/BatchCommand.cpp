@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@ struct TBatchOptions {
     std::vector<std::string> Maps;
     std::optional<std::string> Jobs, Scenarios, BenchMap, At;
     std::string Format = "csv";
+    bool Quiet = false;
 };
 
 constexpr int MaxJobs = 1024;
@@ -34,36 +36,65 @@ int DefaultJobs() {
     return Cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(Cores, MaxJobs));
 }
 
+// Whether descriptors A and B are the same terminal.
+bool SameTerminal(int A, int B) {
+    struct stat SA {
+    }, SB{};
+    return isatty(A) == 1 && isatty(B) == 1 && ::fstat(A, &SA) == 0 && ::fstat(B, &SB) == 0 &&
+           SA.st_rdev == SB.st_rdev;
+}
+
 // A bar on stderr, redrawn at most ten times a second, only when stderr is a
-// terminal: a log file or a pipe gets nothing.
+// terminal that can move the cursor back (not TERM=dumb) and --quiet was not
+// given: a log file or a pipe gets nothing. When the rows go to the same
+// terminal, the bar leaves its line before rows are written and is drawn again
+// below them.
 class TProgressBar {
 public:
-    explicit TProgressBar(std::size_t Total) : Total(Total), Shown(isatty(STDERR_FILENO) == 1) {}
-    ~TProgressBar() {
-        if (Shown && Drawn)
-            std::fputs("\r\033[K", stderr);
-    }
+    TProgressBar(std::size_t Total, bool Quiet)
+        : Total(Total), Shown(!Quiet && isatty(STDERR_FILENO) == 1 && !DumbTerminal()),
+          Shared(Shown && SameTerminal(STDOUT_FILENO, STDERR_FILENO)) {}
+    ~TProgressBar() { Clear(); }
     TProgressBar(const TProgressBar&) = delete;
     TProgressBar& operator=(const TProgressBar&) = delete;
 
     bool Active() const { return Shown; }
-    void Update(std::size_t Done) {
+    // Takes the bar off its line, before a row reaches the same terminal.
+    void Clear() {
+        if (!Visible)
+            return;
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+        Visible = false;
+    }
+    void Update(std::size_t Done, TOutput& Out) {
         const auto Now = std::chrono::steady_clock::now();
         if (!Shown || (Drawn && Now - Last < std::chrono::milliseconds(100)))
             return;
+        if (Shared) {
+            Clear();
+            Out.Flush(); // the rows first, then the bar below them
+        }
         Last = Now;
-        Drawn = true;
+        Drawn = Visible = true;
         constexpr std::size_t Width = 40;
-        const std::size_t Filled = Total == 0 ? Width : Done * Width / Total;
+        const std::size_t Filled = Total == 0 ? Width : std::min(Done, Total) * Width / Total;
         std::fprintf(stderr, "\r[%s%s] %zu/%zu", std::string(Filled, '#').c_str(),
                      std::string(Width - Filled, '.').c_str(), Done, Total);
         std::fflush(stderr);
     }
+    bool SharesTerminal() const { return Shared; }
 
 private:
+    static bool DumbTerminal() {
+        const char* Term = std::getenv("TERM");
+        return Term && std::string(Term) == "dumb";
+    }
     std::size_t Total;
     bool Shown;
+    bool Shared;
     bool Drawn = false;
+    bool Visible = false;
     std::chrono::steady_clock::time_point Last;
 };
 
@@ -91,22 +122,97 @@ struct TWindow {
     std::shared_ptr<const TMap> Map;
 };
 
-std::vector<TBatchJob> ScenarioJobs(const TBatchOptions& O) {
-    const std::string& File = *O.Scenarios;
-    std::vector<TScenario> Scenarios;
-    try {
-        Scenarios = ParseScenarios(ReadRegularFile(File, MaxBenchmarkFileBytes));
-    } catch (const EInOutError& E) {
-        throw ECommandError{FileMessage(File, E.what())};
-    } catch (const EFormatError& E) {
-        throw ECommandError{FileMessage(File, E.what())};
+// The scenarios of a file, read twice: once to check every line and to learn
+// where each map is named last, then as the run goes, a chunk at a time. A map
+// is read and cut when a scenario first names it and dropped after the last
+// one, so memory holds the jobs in flight and the maps still to come, never
+// the whole file.
+class TScenarioSource : public TBatchSource {
+public:
+    explicit TScenarioSource(const TBatchOptions& O)
+        : O(O), File(*O.Scenarios), Corner(O.At ? ParseCorner("--at", *O.At) : TGridPoint{1, 1}) {
+        std::size_t Count = 0;
+        ForEachScenario([&](const TScenario& S) {
+            LastUse[PathOf(S.MapName)] = Count++;
+            Outside += Left(S);
+        });
+        Total = Count;
     }
-    const TGridPoint Corner = O.At ? ParseCorner("--at", *O.At) : TGridPoint{1, 1};
 
-    // Each benchmark map is read and cut once, however many scenarios use it.
-    std::map<std::string, TWindow> Windows;
-    const auto WindowFor = [&](const std::string& Name) -> const TWindow& {
-        const std::string Path = O.BenchMap ? *O.BenchMap : FindScenarioMap(File, Name);
+    std::size_t Total = 0;   // scenarios in the file
+    std::size_t Outside = 0; // of them, with a start or goal outside the window
+    std::size_t Rows() const { return Total - Outside; }
+    TGridPoint WindowCorner() const { return Corner; }
+
+    bool Take(std::size_t Count, std::vector<TBatchJob>& Jobs) override {
+        const std::size_t Before = Jobs.size();
+        try {
+            if (!Lines)
+                Lines = std::make_unique<TTextLines>(File, MaxBenchmarkFileBytes);
+            std::string_view Line;
+            while (Jobs.size() - Before < Count && Lines->Next(Line)) {
+                const std::optional<TScenario> S = Parser.Take(Line);
+                if (S)
+                    Add(*S, Jobs);
+            }
+        } catch (const EInOutError& E) {
+            throw ECommandError{FileMessage(File, E.what())};
+        } catch (const EFormatError& E) {
+            throw ECommandError{FileMessage(File, E.what())}; // changed since the first reading
+        }
+        return Jobs.size() > Before;
+    }
+
+private:
+    void Add(const TScenario& S, std::vector<TBatchJob>& Jobs) {
+        const TWindow W = WindowFor(S.MapName);
+        if (LastUse[W.Path] == Ordinal)
+            Windows.erase(W.Path);
+        ++Ordinal;
+        if (Left(S))
+            return;
+        TBatchJob Job;
+        Job.Name = File + ":" + std::to_string(S.Line);
+        Job.Map = W.Map;
+        Job.Start = WindowCell(S.Start, Corner);
+        Job.Finish = WindowCell(S.Goal, Corner);
+        if (S.MapWidth != W.Width || S.MapHeight != W.Height)
+            Job.Error = Format("the scenario is for a %d x %d map; %s is %d x %d", S.MapWidth,
+                               S.MapHeight, W.Path.c_str(), W.Width, W.Height);
+        Jobs.push_back(std::move(Job));
+    }
+
+    template <class TEach> void ForEachScenario(TEach&& Each) {
+        try {
+            TTextLines Text(File, MaxBenchmarkFileBytes);
+            TScenarioLines Check;
+            for (std::string_view Line; Text.Next(Line);)
+                if (std::optional<TScenario> S = Check.Take(Line))
+                    Each(*S);
+            Check.End();
+        } catch (const EInOutError& E) {
+            throw ECommandError{FileMessage(File, E.what())};
+        } catch (const EFormatError& E) {
+            throw ECommandError{FileMessage(File, E.what())};
+        }
+    }
+
+    bool Left(const TScenario& S) const {
+        return PointsEqual(WindowCell(S.Start, Corner), NoPoint) ||
+               PointsEqual(WindowCell(S.Goal, Corner), NoPoint);
+    }
+
+    const std::string& PathOf(const std::string& Name) {
+        auto Found = Paths.find(Name);
+        if (Found == Paths.end())
+            Found =
+                Paths.emplace(Name, O.BenchMap ? *O.BenchMap : FindScenarioMap(File, Name)).first;
+        return Found->second;
+    }
+
+    // Each benchmark map is read and cut once for the scenarios in a row that use it.
+    TWindow WindowFor(const std::string& Name) {
+        const std::string& Path = PathOf(Name);
         auto Found = Windows.find(Path);
         if (Found != Windows.end())
             return Found->second;
@@ -118,33 +224,38 @@ std::vector<TBatchJob> ScenarioJobs(const TBatchOptions& O) {
             throw ECommandError{FileMessage(Path, E.what())};
         }
         return Windows[Path] = TWindow{Path, Source.Width, Source.Height, std::move(Map)};
-    };
-
-    std::vector<TBatchJob> Jobs;
-    std::size_t Outside = 0;
-    for (const TScenario& S : Scenarios) {
-        const TWindow& W = WindowFor(S.MapName);
-        TBatchJob Job;
-        Job.Name = File + ":" + std::to_string(S.Line);
-        Job.Map = W.Map;
-        Job.Start = WindowCell(S.Start, Corner);
-        Job.Finish = WindowCell(S.Goal, Corner);
-        if (PointsEqual(Job.Start, NoPoint) || PointsEqual(Job.Finish, NoPoint)) {
-            ++Outside;
-            continue;
-        }
-        if (S.MapWidth != W.Width || S.MapHeight != W.Height)
-            Job.Error = Format("the scenario is for a %d x %d map; %s is %d x %d", S.MapWidth,
-                               S.MapHeight, W.Path.c_str(), W.Width, W.Height);
-        Jobs.push_back(std::move(Job));
     }
-    if (Outside > 0)
-        std::fprintf(stderr,
-                     "astar-grid-cli: %s: %zu of %zu scenarios have a start or goal outside the "
-                     "window at %d,%d and are left out\n",
-                     File.c_str(), Outside, Scenarios.size(), Corner.X, Corner.Y);
-    return Jobs;
-}
+
+    const TBatchOptions& O;
+    const std::string& File;
+    const TGridPoint Corner;
+    std::map<std::string, std::string> Paths;   // map name -> file
+    std::map<std::string, std::size_t> LastUse; // file -> the last scenario naming it
+    std::map<std::string, TWindow> Windows;     // the maps still to be used
+    std::size_t Ordinal = 0;                    // scenarios taken so far
+    std::unique_ptr<TTextLines> Lines;          // the second reading, as far as the run has got
+    TScenarioLines Parser;
+};
+
+// The map files named on the command line, in order.
+class TFileSource : public TBatchSource {
+public:
+    explicit TFileSource(const std::vector<std::string>& Maps) : Maps(Maps) {}
+    bool Take(std::size_t Count, std::vector<TBatchJob>& Jobs) override {
+        const std::size_t Before = Jobs.size();
+        for (; Next < Maps.size() && Jobs.size() - Before < Count; ++Next) {
+            TBatchJob Job;
+            Job.Name = Maps[Next];
+            Job.MapFile = Maps[Next];
+            Jobs.push_back(std::move(Job));
+        }
+        return Jobs.size() > Before;
+    }
+
+private:
+    const std::vector<std::string>& Maps;
+    std::size_t Next = 0;
+};
 
 int RunBatchCommand(const TBatchOptions& O, TOutput& Out) {
     if (O.Scenarios && !O.Maps.empty())
@@ -158,30 +269,51 @@ int RunBatchCommand(const TBatchOptions& O, TOutput& Out) {
     const TRowFormat Format = O.Format == "csv" ? TRowFormat::Csv : TRowFormat::Jsonl;
     const int Threads = O.Jobs ? ParseCount("--jobs", *O.Jobs, MaxJobs) : DefaultJobs();
 
-    std::vector<TBatchJob> Jobs;
+    std::unique_ptr<TBatchSource> Source;
+    std::size_t Rows = 0;
     if (O.Scenarios) {
-        Jobs = ScenarioJobs(O);
+        auto Scenarios = std::make_unique<TScenarioSource>(O);
+        if (Scenarios->Outside > 0)
+            std::fprintf(stderr,
+                         "astar-grid-cli: %s: %zu of %zu scenarios have a start or goal outside "
+                         "the window at %d,%d and are left out\n",
+                         O.Scenarios->c_str(), Scenarios->Outside, Scenarios->Total,
+                         Scenarios->WindowCorner().X, Scenarios->WindowCorner().Y);
+        Rows = Scenarios->Rows();
+        Source = std::move(Scenarios);
     } else {
-        for (const std::string& Path : O.Maps) {
-            TBatchJob Job;
-            Job.Name = Path;
-            Job.MapFile = Path;
-            Jobs.push_back(std::move(Job));
-        }
+        Rows = O.Maps.size();
+        Source = std::make_unique<TFileSource>(O.Maps);
     }
 
-    if (Format == TRowFormat::Csv)
-        Out.Line(RowHeader(Format));
+    // The header goes out with the first row, so that a batch stopped before any
+    // row (a scenario's map that cannot be read) prints nothing.
+    bool Started = false;
+    const auto Start = [&] {
+        if (!Started && Format == TRowFormat::Csv)
+            Out.Line(RowHeader(Format));
+        Started = true;
+    };
     std::size_t Failed = 0;
-    TProgressBar Bar(Jobs.size());
-    RunBatch(
-        Jobs, Threads,
-        [&](const TBatchRow& Row) {
-            Failed += !Row.Error.empty();
-            Out.Line(RowText(Row, Format));
-        },
-        Bar.Active() ? std::function<void(std::size_t)>([&](std::size_t Done) { Bar.Update(Done); })
-                     : nullptr);
+    TProgressBar Bar(Rows, O.Quiet);
+    TBatchHooks Hooks;
+    Hooks.Emit = [&](const TBatchRow& Row) {
+        Start();
+        Failed += !Row.Error.empty();
+        if (Bar.SharesTerminal())
+            Bar.Clear();
+        Out.Line(RowText(Row, Format));
+    };
+    if (Bar.Active())
+        Hooks.Progress = [&](std::size_t Done) { Bar.Update(Done, Out); };
+    Hooks.ShortOfThreads = [](int Started, int Wanted) {
+        std::fprintf(stderr,
+                     "astar-grid-cli: batch: only %d of %d threads could be started; "
+                     "running on %s\n",
+                     Started, Wanted, Started == 0 ? "this one" : "those");
+    };
+    RunBatch(*Source, Rows, Threads, Hooks);
+    Start();
     return Failed == 0 ? ExitFound : ExitNoPath;
 }
 
@@ -211,9 +343,10 @@ TCommand AddBatchCommand(CLI::App& Root) {
         ->type_name("BENCH.map");
     Sub->add_option("--at", O->At, "with --scen: the window's top-left cell, as for import")
         ->type_name("X,Y");
+    Sub->add_flag("--quiet", O->Quiet, "no progress bar (messages and errors still go to stderr)");
     Sub->footer("The cheapest cost is an exact Dijkstra search over the same step costs; the "
                 "ratio is path cost / cheapest cost. A progress bar goes to stderr when it is "
-                "a terminal.\n"
+                "a terminal (not under TERM=dumb or --quiet).\n"
                 "Exit status: 0 every map was searched (found or not), 1 some map could not be "
                 "read (its row gives the error), 2 bad usage or output that cannot be written.");
     return {Sub, [O](TOutput& Out) { return RunBatchCommand(*O, Out); }};

@@ -198,51 +198,63 @@ void CutWindow(const TBenchmarkMap& Source, TGridPoint Corner, TMap& Map) {
         }
 }
 
+std::optional<TScenario> TScenarioLines::Take(std::string_view Line) {
+    if (!Line.empty() && Line.back() == '\r')
+        Line.remove_suffix(1);
+    ++Number;
+    const std::vector<TWord> W = Words(Line);
+    if (Number == 1) {
+        if (W.size() != 2 || W[0].Text != "version")
+            throw EFormatError(1, W.empty() ? 1 : W[0].Column,
+                               "a scenario file begins with a 'version N' line");
+        return std::nullopt;
+    }
+    if (W.empty())
+        return std::nullopt;
+    if (W.size() != 9)
+        throw EFormatError(Number, W.size() > 9 ? W[9].Column : int(Line.size()) + 1,
+                           "want 9 fields (bucket map width height start-x start-y goal-x "
+                           "goal-y optimal), found " +
+                               std::to_string(W.size()));
+    TScenario S;
+    S.Line = Number;
+    S.MapName = std::string(W[1].Text);
+    const auto Whole = [&](int Field, const char* Name, long long Lo, long long Hi) {
+        const std::optional<long long> N = WholeNumber(W[Field].Text);
+        if (!N || *N < Lo || *N > Hi)
+            throw EFormatError(Number, W[Field].Column,
+                               std::string("the ") + Name + " must be a whole number in " +
+                                   std::to_string(Lo) + ".." + std::to_string(Hi));
+        return static_cast<int>(*N);
+    };
+    S.Bucket = Whole(0, "bucket", 0, 1 << 30);
+    S.MapWidth = Whole(2, "map width", 1, MaxSide);
+    S.MapHeight = Whole(3, "map height", 1, MaxSide);
+    S.Start.X = Whole(4, "start x", 0, S.MapWidth - 1);
+    S.Start.Y = Whole(5, "start y", 0, S.MapHeight - 1);
+    S.Goal.X = Whole(6, "goal x", 0, S.MapWidth - 1);
+    S.Goal.Y = Whole(7, "goal y", 0, S.MapHeight - 1);
+    const std::string_view O = W[8].Text;
+    const auto [End, Error] = std::from_chars(O.data(), O.data() + O.size(), S.Optimal);
+    if (Error != std::errc() || End != O.data() + O.size() || !(S.Optimal >= 0))
+        throw EFormatError(Number, W[8].Column,
+                           "the optimal length must be a number of at least 0");
+    return S;
+}
+
+void TScenarioLines::End() const {
+    if (Number == 0)
+        throw EFormatError(1, 0, "the file is empty; a scenario file begins with 'version'");
+}
+
 std::vector<TScenario> ParseScenarios(std::string_view Text) {
     TLines Lines(Text);
-    std::string_view Line;
-    if (!Lines.Next(Line))
-        throw EFormatError(1, 0, "the file is empty; a scenario file begins with 'version'");
-    std::vector<TWord> W = Words(Line);
-    if (W.size() != 2 || W[0].Text != "version")
-        throw EFormatError(1, W.empty() ? 1 : W[0].Column,
-                           "a scenario file begins with a 'version N' line");
-
+    TScenarioLines Parser;
     std::vector<TScenario> Out;
-    while (Lines.Next(Line)) {
-        W = Words(Line);
-        if (W.empty())
-            continue;
-        if (W.size() != 9)
-            throw EFormatError(Lines.Number, W.size() > 9 ? W[9].Column : int(Line.size()) + 1,
-                               "want 9 fields (bucket map width height start-x start-y goal-x "
-                               "goal-y optimal), found " +
-                                   std::to_string(W.size()));
-        TScenario S;
-        S.Line = Lines.Number;
-        S.MapName = std::string(W[1].Text);
-        const auto Whole = [&](int Field, const char* Name, long long Lo, long long Hi) {
-            const std::optional<long long> N = WholeNumber(W[Field].Text);
-            if (!N || *N < Lo || *N > Hi)
-                throw EFormatError(Lines.Number, W[Field].Column,
-                                   std::string("the ") + Name + " must be a whole number in " +
-                                       std::to_string(Lo) + ".." + std::to_string(Hi));
-            return static_cast<int>(*N);
-        };
-        S.Bucket = Whole(0, "bucket", 0, 1 << 30);
-        S.MapWidth = Whole(2, "map width", 1, MaxSide);
-        S.MapHeight = Whole(3, "map height", 1, MaxSide);
-        S.Start.X = Whole(4, "start x", 0, S.MapWidth - 1);
-        S.Start.Y = Whole(5, "start y", 0, S.MapHeight - 1);
-        S.Goal.X = Whole(6, "goal x", 0, S.MapWidth - 1);
-        S.Goal.Y = Whole(7, "goal y", 0, S.MapHeight - 1);
-        const std::string_view O = W[8].Text;
-        const auto [End, Error] = std::from_chars(O.data(), O.data() + O.size(), S.Optimal);
-        if (Error != std::errc() || End != O.data() + O.size() || !(S.Optimal >= 0))
-            throw EFormatError(Lines.Number, W[8].Column,
-                               "the optimal length must be a number of at least 0");
-        Out.push_back(std::move(S));
-    }
+    for (std::string_view Line; Lines.Next(Line);)
+        if (std::optional<TScenario> S = Parser.Take(Line))
+            Out.push_back(std::move(*S));
+    Parser.End();
     return Out;
 }
 

@@ -9,6 +9,7 @@
 #include "PathFinder.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -62,6 +63,17 @@ struct TScenario {
 // start x, start y, goal x, goal y, optimal length, separated by tabs or
 // spaces. Empty lines are skipped. Throws EFormatError.
 std::vector<TScenario> ParseScenarios(std::string_view Text);
+
+// The same a line at a time, for a file read in pieces.
+class TScenarioLines {
+public:
+    // The next line, without its LF (a CR before it is dropped): its scenario, or
+    // none for the version line and empty lines. Throws EFormatError.
+    std::optional<TScenario> Take(std::string_view Line);
+    // At the end of the file. Throws EFormatError when it was empty.
+    void End() const;
+    int Number = 0; // lines taken
+};
 
 // The window cell (from 1) of a source cell (from 0) for the window whose
 // top-left is the source's cell Corner (from 1); NoPoint when it falls outside.
