@@ -31,6 +31,12 @@ struct TNoObserver {
     // The finish generated as a neighbour of From in Direction: its Parent becomes
     // From and the search ends; Cost is the G the finish would get, the route's cost.
     void Reached(TGridPoint /*Finish*/, TGridPoint /*From*/, int /*Direction*/, double /*Cost*/) {}
+    // The searches of any grid that take a cheaper route to an open cell: the cell
+    // gets the new G, F and From as its parent. The window's search never does.
+    void Improved(TGridPoint, TGridPoint /*From*/, double /*G*/, double /*F*/) {}
+    // Jump point search: a jump point reached for the first time from From, which
+    // may lie many cells away. It gets G, F, From as parent, and is listed.
+    void Jumped(TGridPoint, TGridPoint /*From*/, double /*G*/, double /*F*/) {}
     // The list ran empty without reaching the finish.
     void Exhausted() {}
 };

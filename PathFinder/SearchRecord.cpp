@@ -84,6 +84,36 @@ void TSearchRecorder::Exhausted() {
     Record.Events.push_back(E);
 }
 
+void TSearchRecorder::Improved(TGridPoint Cell, TGridPoint From, double G, double F) {
+    TSearchEvent E;
+    E.Kind = TSearchEventKind::Improved;
+    E.Cell = Cell;
+    E.Parent = From;
+    E.G = G;
+    E.F = F;
+    Record.Events.push_back(E);
+}
+
+void TSearchRecorder::Jumped(TGridPoint Cell, TGridPoint From, double G, double F) {
+    TSearchEvent E;
+    E.Kind = TSearchEventKind::Opened;
+    // The direction of the last step of the line from From.
+    const int DX = (Cell.X > From.X) - (Cell.X < From.X);
+    const int DY = (Cell.Y > From.Y) - (Cell.Y < From.Y);
+    for (int i = 1; i <= 8; ++i)
+        if (Directions[static_cast<std::size_t>(i)].DX == DX &&
+            Directions[static_cast<std::size_t>(i)].DY == DY)
+            E.Direction = i;
+    E.Cell = Cell;
+    E.Parent = From;
+    E.G = G;
+    E.F = F;
+    Record.Events.push_back(E);
+    ++ListSize;
+    if (!Record.ListSizes.empty())
+        Record.ListSizes.back() = ListSize;
+}
+
 TSearchRecord RecordSearch(TGridPoint Start, TGridPoint Finish, TMap& Map) {
     TSearchRecord Record;
     TSearchRecorder Recorder(Record, Start, Finish);
@@ -114,6 +144,11 @@ void RebuildSearch(TMap& Map, const TSearchRecord& Record, int Step) {
                 C.Parent = E.Parent;
                 C.Mark = mkOpen;
             }
+            break;
+        case TSearchEventKind::Improved:
+            C.G = E.G;
+            C.F = E.F;
+            C.Parent = E.Parent;
             break;
         case TSearchEventKind::Expanded:
             C.Mark = mkClosed;

@@ -10,7 +10,16 @@
 #include <cstdint>
 #include <vector>
 
-enum class TSearchEventKind : std::uint8_t { Opened, Dropped, Expanded, Reached, Exhausted };
+// Improved: an open cell given a cheaper route (the searches of any grid that do
+// so); Cell, Parent, G and F as for Opened.
+enum class TSearchEventKind : std::uint8_t {
+    Opened,
+    Dropped,
+    Expanded,
+    Reached,
+    Exhausted,
+    Improved
+};
 
 // The fields an event does not use stay at their defaults.
 struct TSearchEvent {
@@ -20,7 +29,9 @@ struct TSearchEvent {
     TGridPoint Parent; // Opened, Dropped, Reached: the cell it was reached from
     double G = 0.0;    // Opened, Dropped: the cell's G; Reached: the route's cost
     double F = 0.0;    // Opened, Dropped, Expanded: the cell's F
-    int Position = 0;  // Opened: where it was pushed; Expanded: where it was taken from
+    // Opened: where it was pushed; Expanded: where it was taken from. 0 for the
+    // searches whose list has no positions (all but the window's).
+    int Position = 0;
     TGridPoint Moved;  // Expanded: the entry that moved into Position ...
     int MovedFrom = 0; // ... from this position; 0 when nothing moved
 };
@@ -53,6 +64,8 @@ public:
     void Expanded(TGridPoint Cell, double F, int Position, TGridPoint Moved, int MovedFrom);
     void Reached(TGridPoint Finish, TGridPoint From, int Direction, double Cost);
     void Exhausted();
+    void Improved(TGridPoint Cell, TGridPoint From, double G, double F);
+    void Jumped(TGridPoint Cell, TGridPoint From, double G, double F);
 
 private:
     TSearchRecord& Record;

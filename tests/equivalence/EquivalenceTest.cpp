@@ -5,6 +5,9 @@
 
 #include "Cheapest.h"
 #include "Generators.h"
+#include "GridLists.h"
+#include "GridRecord.h"
+#include "GridSearch.h"
 #include "OpenList.h"
 #include "PathFinder.h"
 #include "SearchLoop.h"
@@ -380,6 +383,74 @@ INSTANTIATE_TEST_SUITE_P(MapKinds, RecordedSearchReplay, testing::ValuesIn(KindC
                              return std::string(Info.param.Name);
                          });
 
+// The window's search on a grid of any size, given the window's map, is the
+// window's search: the same events in the same order with the same bits, and so
+// the same marks, G, F, parents, opened and expanded.
+std::string FirstEventDifference(const TSearchRecord& A, const TSearchRecord& B) {
+    if (A.Found != B.Found)
+        return "found differs";
+    for (std::size_t I = 0; I < A.Events.size() && I < B.Events.size(); ++I) {
+        const TSearchEvent& X = A.Events[I];
+        const TSearchEvent& Y = B.Events[I];
+        const bool Same = X.Kind == Y.Kind && X.Direction == Y.Direction &&
+                          PointsEqual(X.Cell, Y.Cell) && PointsEqual(X.Parent, Y.Parent) &&
+                          std::memcmp(&X.G, &Y.G, sizeof X.G) == 0 &&
+                          std::memcmp(&X.F, &Y.F, sizeof X.F) == 0 && X.Position == Y.Position &&
+                          PointsEqual(X.Moved, Y.Moved) && X.MovedFrom == Y.MovedFrom;
+        if (!Same)
+            return "event " + std::to_string(I) + " differs";
+    }
+    if (A.Events.size() != B.Events.size())
+        return "event counts " + std::to_string(A.Events.size()) + " and " +
+               std::to_string(B.Events.size());
+    return "";
+}
+
+class GridSearchIsTheWindowsSearch : public testing::TestWithParam<TKindCase> {};
+
+TEST_P(GridSearchIsTheWindowsSearch, EventForEvent) {
+    TGridSearch Search;
+    for (std::uint32_t Seed = 1; Seed <= SeedsPerKind; ++Seed) {
+        TGenerator Generator(Seed * 7919u + static_cast<std::uint32_t>(GetParam().Kind));
+        TTestGrid Window = Generator.Make(GetParam().Kind);
+        ResetForSearch(Window.Map);
+        const TGrid Grid = GridFromMap(Window.Map);
+        SCOPED_TRACE("seed " + std::to_string(Seed));
+        const TSearchRecord Want = RecordSearch(Window.StartPoint, Window.FinishPoint, Window.Map);
+        const TSearchRecord Got =
+            RecordGridSearch(Grid, Window.StartPoint, Window.FinishPoint, TRules::AstarGrid,
+                             TAlgorithm::AstarGrid, Search);
+        ASSERT_EQ(FirstEventDifference(Want, Got), "");
+        const TSearchOutcome Quiet = Search.Run(Grid, Window.StartPoint, Window.FinishPoint,
+                                                TRules::AstarGrid, TAlgorithm::AstarGrid);
+        TTestGrid Again;
+        Again.Map = Window.Map;
+        ResetForSearch(Again.Map);
+        const TSearchOutcome Plain = SearchPath(Window.StartPoint, Window.FinishPoint, Again.Map);
+        EXPECT_EQ(Quiet.Found, Plain.Found);
+        EXPECT_EQ(Quiet.Opened, Plain.Opened);
+        EXPECT_EQ(Quiet.Expanded, Plain.Expanded);
+        EXPECT_EQ(std::memcmp(&Quiet.PathCost, &Plain.PathCost, sizeof Plain.PathCost), 0);
+        for (int X = 1; X <= MapSize; ++X)
+            for (int Y = 1; Y <= MapSize; ++Y) {
+                const TCell& C = Again.Map[X][Y];
+                const bool Reached = C.Mark == mkOpen || C.Mark == mkClosed || C.Mark == mkStart ||
+                                     (C.Mark == mkFinish && Plain.Found);
+                ASSERT_EQ(Search.Reached({X, Y}), Reached) << X << ", " << Y;
+                if (C.Mark == mkOpen || C.Mark == mkClosed) {
+                    const double G = Search.G({X, Y});
+                    ASSERT_EQ(std::memcmp(&C.G, &G, sizeof G), 0) << X << ", " << Y;
+                    ASSERT_TRUE(PointsEqual(C.Parent, Search.Parent({X, Y}))) << X << ", " << Y;
+                }
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MapKinds, GridSearchIsTheWindowsSearch, testing::ValuesIn(KindCases),
+                         [](const testing::TestParamInfo<TKindCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
 // The loop is one and the same for both searches; what differs is the list. Both
 // lists here get the same pushes, expansions and removals, with many equal Fs, and
 // must give the same positions throughout: the same entry of lowest F, the same
@@ -404,6 +475,7 @@ TEST_P(SameListPositions, UnderPushesAndExpansions) {
         TTestGrid G; // the plain list reads F through the cells it holds
         auto Fast = std::make_unique<TFastOpenList>();
         auto Plain = std::make_unique<TPlainOpenList>();
+        GridDetail::TPositionList Heap; // the grid's window list, cells by push number
         int Pushed = 0;
         for (int Step = 0; Pushed < FieldCellCount || Plain->Count() > 0; ++Step) {
             const bool Push =
@@ -416,16 +488,22 @@ TEST_P(SameListPositions, UnderPushesAndExpansions) {
                 CellAt(G.Map, P).F = F;
                 ASSERT_TRUE(Fast->Push(P, F));
                 ASSERT_TRUE(Plain->Push(P, F));
+                Heap.Push(static_cast<std::uint32_t>(Pushed), F);
             } else {
                 const int Best = Plain->FindMin(G.Map);
                 ASSERT_EQ(Fast->FindMin(G.Map), Best) << "step " << Step;
+                ASSERT_EQ(Heap.FindMin(), Best) << "step " << Step;
                 Fast->RemoveAt(Best);
                 Plain->RemoveAt(Best);
+                Heap.RemoveMin();
             }
             ASSERT_EQ(Fast->Count(), Plain->Count());
             if (Step % 97 == 0 || Fast->Count() < 40) {
                 for (int P = 1; P <= Plain->Count(); ++P) {
                     ASSERT_TRUE(PointsEqual(Fast->At(P), Plain->At(P)))
+                        << "position " << P << ", step " << Step;
+                    const TGridPoint Q = Plain->At(P);
+                    ASSERT_EQ(Heap.CellAt(P), static_cast<std::uint32_t>((Q.X - 1) * MapSize + Q.Y))
                         << "position " << P << ", step " << Step;
                 }
             }

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+// The open lists of the grid searches. The window's search (astar-grid) keeps the
+// window's list exactly: entries at positions 1..Count in push order, the last
+// entry moving into the hole an expansion leaves, the first position of lowest F
+// expanded. The textbook searches share one heap and one tie-break: the lowest F
+// first, and among equal F the entry pushed last.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace GridDetail {
+
+// The window's list without its scan: the positions and their F by position, and a
+// binary heap of positions ordered by F, then position. A move into a hole lowers
+// the moved entry's position, so it only ever rises in the heap; an expansion costs
+// a logarithm of the list's length, where the scan costs the whole list.
+class TPositionList {
+public:
+    void Clear() {
+        Count_ = 0;
+        Heap.clear();
+    }
+    int Count() const { return Count_; }
+    std::uint32_t CellAt(int Position) const { return Cells[static_cast<std::size_t>(Position)]; }
+    double FAt(int Position) const { return Fs[static_cast<std::size_t>(Position)]; }
+    int FindMin() const { return static_cast<int>(Heap.front()); }
+
+    void Push(std::uint32_t Cell, double F) {
+        const auto P = static_cast<std::uint32_t>(++Count_);
+        if (P >= Cells.size()) {
+            const std::size_t Size = 2 * static_cast<std::size_t>(P) + 64;
+            Cells.resize(Size);
+            Fs.resize(Size);
+            Slots.resize(Size);
+        }
+        Cells[P] = Cell;
+        Fs[P] = F;
+        Heap.push_back(P);
+        Slots[P] = static_cast<std::uint32_t>(Heap.size() - 1);
+        Rise(Heap.size() - 1);
+    }
+
+    // Position is FindMin()'s.
+    void RemoveMin() {
+        const std::uint32_t Position = Heap.front();
+        const std::uint32_t Tail = Heap.back();
+        Heap.pop_back();
+        if (!Heap.empty()) {
+            Heap.front() = Tail;
+            Slots[Tail] = 0;
+            Sink(0);
+        }
+        const auto Last = static_cast<std::uint32_t>(Count_--);
+        if (Position < Last) {
+            Cells[Position] = Cells[Last];
+            Fs[Position] = Fs[Last];
+            const std::uint32_t Slot = Slots[Last];
+            Heap[Slot] = Position;
+            Slots[Position] = Slot;
+            Rise(Slot);
+        }
+    }
+
+private:
+    bool Before(std::uint32_t A, std::uint32_t B) const {
+        return Fs[A] < Fs[B] || (Fs[A] == Fs[B] && A < B);
+    }
+    void Rise(std::size_t I) {
+        const std::uint32_t P = Heap[I];
+        while (I > 0) {
+            const std::size_t Up = (I - 1) / 2;
+            if (!Before(P, Heap[Up]))
+                break;
+            Heap[I] = Heap[Up];
+            Slots[Heap[I]] = static_cast<std::uint32_t>(I);
+            I = Up;
+        }
+        Heap[I] = P;
+        Slots[P] = static_cast<std::uint32_t>(I);
+    }
+    void Sink(std::size_t I) {
+        const std::uint32_t P = Heap[I];
+        const std::size_t N = Heap.size();
+        for (;;) {
+            std::size_t Child = 2 * I + 1;
+            if (Child >= N)
+                break;
+            if (Child + 1 < N && Before(Heap[Child + 1], Heap[Child]))
+                ++Child;
+            if (!Before(Heap[Child], P))
+                break;
+            Heap[I] = Heap[Child];
+            Slots[Heap[I]] = static_cast<std::uint32_t>(I);
+            I = Child;
+        }
+        Heap[I] = P;
+        Slots[P] = static_cast<std::uint32_t>(I);
+    }
+
+    int Count_ = 0;
+    std::vector<std::uint32_t> Cells; // by position, 1..Count
+    std::vector<double> Fs;
+    std::vector<std::uint32_t> Slots; // by position: its place in Heap
+    std::vector<std::uint32_t> Heap;
+};
+
+// The textbook searches' list: every push an entry of its own, a cell given a
+// cheaper route pushed again; an entry whose cell is closed already is passed over.
+struct THeapEntry {
+    double F;
+    std::uint32_t Order; // pushes before it
+    std::uint32_t Cell;
+};
+
+class TBestFirstHeap {
+public:
+    void Clear() {
+        Heap.clear();
+        Pushes = 0;
+    }
+    bool Empty() const { return Heap.empty(); }
+    std::size_t Size() const { return Heap.size(); }
+    void Push(std::uint32_t Cell, double F) {
+        Heap.push_back({F, Pushes++, Cell});
+        std::push_heap(Heap.begin(), Heap.end(), Later);
+    }
+    THeapEntry Pop() {
+        std::pop_heap(Heap.begin(), Heap.end(), Later);
+        const THeapEntry E = Heap.back();
+        Heap.pop_back();
+        return E;
+    }
+
+private:
+    // The heap's order: A comes out after B.
+    static bool Later(const THeapEntry& A, const THeapEntry& B) {
+        return B.F < A.F || (B.F == A.F && A.Order < B.Order);
+    }
+    std::vector<THeapEntry> Heap;
+    std::uint32_t Pushes = 0;
+};
+
+} // namespace GridDetail

@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: MIT
+#include "GridSearch.h"
+
+#include "GridRecord.h"
+#include "GridSearchLoop.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::array<const char*, 2> RulesNames{"astar-grid", "octile"};
+constexpr std::array<const char*, 5> AlgorithmNames{"astar-grid", "astar", "dijkstra", "greedy",
+                                                    "jps"};
+
+} // namespace
+
+const char* RulesName(TRules Rules) {
+    return RulesNames[static_cast<std::size_t>(Rules)];
+}
+
+const char* AlgorithmName(TAlgorithm Algorithm) {
+    return AlgorithmNames[static_cast<std::size_t>(Algorithm)];
+}
+
+std::optional<TRules> RulesNamed(std::string_view Name) {
+    for (TRules R : AllRules)
+        if (Name == RulesName(R))
+            return R;
+    return std::nullopt;
+}
+
+std::optional<TAlgorithm> AlgorithmNamed(std::string_view Name) {
+    for (TAlgorithm A : AllAlgorithms)
+        if (Name == AlgorithmName(A))
+            return A;
+    return std::nullopt;
+}
+
+TGrid::TGrid(int Width, int Height, std::uint8_t Fill) : Width_(Width), Height_(Height) {
+    if (Width < 1 || Height < 1 || Width > MaxGridSide || Height > MaxGridSide)
+        throw std::invalid_argument("a grid is 1 to " + std::to_string(MaxGridSide) +
+                                    " cells on each side, not " + std::to_string(Width) + " x " +
+                                    std::to_string(Height));
+    if (Fill > LastTerrain)
+        throw std::invalid_argument("no terrain code " + std::to_string(Fill));
+    Cells.assign(Stride() * (static_cast<std::size_t>(Height) + 2), trWall);
+    for (int Y = 1; Y <= Height; ++Y)
+        std::fill_n(Cells.begin() + static_cast<std::ptrdiff_t>(Index({1, Y})), Width, Fill);
+    Counts[Fill] = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
+}
+
+void TGrid::SetTerrain(TGridPoint P, std::uint8_t Terrain) {
+    std::uint8_t& C = Cells[Index(P)];
+    --Counts[C];
+    ++Counts[Terrain];
+    C = Terrain;
+}
+
+double TGrid::CheapestCost() const {
+    double Low = 0.0;
+    bool Any = false;
+    for (int T = trWall + 1; T <= LastTerrain; ++T)
+        if (Counts[static_cast<std::size_t>(T)] > 0 &&
+            (!Any || Costs[static_cast<std::size_t>(T)] < Low)) {
+            Low = Costs[static_cast<std::size_t>(T)];
+            Any = true;
+        }
+    return Low;
+}
+
+bool TGrid::UniformCost() const {
+    const double Low = CheapestCost();
+    for (int T = trWall + 1; T <= LastTerrain; ++T)
+        if (Counts[static_cast<std::size_t>(T)] > 0 && Costs[static_cast<std::size_t>(T)] != Low)
+            return false;
+    return true;
+}
+
+TGrid GridFromMap(const TMap& Map) {
+    TGrid Grid(MapSize, MapSize);
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y)
+            Grid.SetTerrain({X, Y}, Map[X][Y].Terrain);
+    return Grid;
+}
+
+std::string RefusalOf(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm) {
+    if (Algorithm != TAlgorithm::Jps)
+        return {};
+    if (Rules != TRules::Octile)
+        return "jump point search runs under the octile rules only: it skips along lines "
+               "that the astar-grid rules' corner steps would leave";
+    if (!Grid.UniformCost())
+        return "jump point search wants every passable cell to cost the same, and this grid "
+               "has weighted cells";
+    return {};
+}
+
+void TGridSearch::Begin(const TGrid& Grid, TGridPoint Start, TGridPoint Finish) {
+    if (Cells.size() < Grid.CellCount())
+        Cells.resize(Grid.CellCount(), TGridCellState{0.0, 0, 0});
+    // The stamp keeps the generation in its upper 30 bits: when they run out, every
+    // cell is cleared once and the count starts again.
+    if (++Generation >= (1u << 30)) {
+        std::fill(Cells.begin(), Cells.end(), TGridCellState{0.0, 0, 0});
+        Generation = 1;
+    }
+    Stride = Grid.Stride();
+    Start_ = Start;
+    Finish_ = Finish;
+    Found_ = false;
+}
+
+TSearchOutcome TGridSearch::Run(const TGrid& Grid, TGridPoint Start, TGridPoint Finish,
+                                TRules Rules, TAlgorithm Algorithm) {
+    if (!Grid.Contains(Start) || !Grid.Contains(Finish))
+        throw std::invalid_argument("the start and the finish must lie on the grid");
+    const std::string Refusal = RefusalOf(Grid, Rules, Algorithm);
+    if (!Refusal.empty())
+        throw std::invalid_argument(Refusal);
+    TNoObserver Quiet;
+    return RunGridSearch(Grid, *this, Start, Finish, Rules, Algorithm, Quiet);
+}
+
+std::vector<TGridPoint> TGridSearch::Route() const {
+    std::vector<TGridPoint> Out;
+    if (!Found_)
+        return Out;
+    std::size_t I = Index(Finish_);
+    const std::size_t S = Index(Start_);
+    Out.push_back(Finish_);
+    while (I != S) {
+        I = Cells[I].Parent;
+        Out.push_back(PointOf(I));
+    }
+    std::reverse(Out.begin(), Out.end());
+    return Out;
+}
+
+std::vector<TGridPoint> TGridSearch::RouteCells() const {
+    const std::vector<TGridPoint> Points = Route();
+    std::vector<TGridPoint> Out;
+    for (std::size_t K = 0; K < Points.size(); ++K) {
+        if (K == 0) {
+            Out.push_back(Points[0]);
+            continue;
+        }
+        TGridPoint P = Points[K - 1];
+        const TGridPoint To = Points[K];
+        const int DX = (To.X > P.X) - (To.X < P.X);
+        const int DY = (To.Y > P.Y) - (To.Y < P.Y);
+        while (!PointsEqual(P, To)) {
+            P = {P.X + DX, P.Y + DY};
+            Out.push_back(P);
+        }
+    }
+    return Out;
+}
+
+TSearchRecord RecordGridSearch(const TGrid& Grid, TGridPoint Start, TGridPoint Finish,
+                               TRules Rules, TAlgorithm Algorithm, TGridSearch& Search) {
+    if (!Grid.Contains(Start) || !Grid.Contains(Finish))
+        throw std::invalid_argument("the start and the finish must lie on the grid");
+    const std::string Refusal = RefusalOf(Grid, Rules, Algorithm);
+    if (!Refusal.empty())
+        throw std::invalid_argument(Refusal);
+    TSearchRecord Record;
+    TSearchRecorder Recorder(Record, Start, Finish);
+    RunGridSearch(Grid, Search, Start, Finish, Rules, Algorithm, Recorder);
+    return Record;
+}
+
+void RebuildGridMarks(const TGrid& Grid, const TSearchRecord& Record, int Step,
+                      std::vector<std::uint8_t>& Marks) {
+    Step = Step < 0 ? 0 : Step > Record.Steps() ? Record.Steps() : Step;
+    Marks.assign(Grid.CellCount(), mkNone);
+    const std::size_t Last = Record.StepLast(Step);
+    bool Ended = false;
+    for (std::size_t i = 0; i < Last; ++i) {
+        const TSearchEvent& E = Record.Events[i];
+        switch (E.Kind) {
+        case TSearchEventKind::Opened:
+        case TSearchEventKind::Dropped:
+        case TSearchEventKind::Improved:
+            Marks[Grid.Index(E.Cell)] = mkOpen;
+            break;
+        case TSearchEventKind::Expanded:
+            Marks[Grid.Index(E.Cell)] = mkClosed;
+            break;
+        case TSearchEventKind::Reached:
+        case TSearchEventKind::Exhausted:
+            Ended = true;
+            break;
+        }
+    }
+    // As on the window's map: the finish keeps its mark throughout, unless it is
+    // the start, which the first expansion closes.
+    if (!PointsEqual(Record.Start, Record.Finish) || Step == 0)
+        Marks[Grid.Index(Record.Finish)] = mkFinish;
+    if (Ended)
+        Marks[Grid.Index(Record.Start)] = mkStart;
+}

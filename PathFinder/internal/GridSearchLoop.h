@@ -1,0 +1,442 @@
+// SPDX-License-Identifier: MIT
+// The loop of the grid searches, one template over the rules, the search's policy
+// and an observer, and the jump point search's own small loop beside it. Internal
+// to the library and its tests: callers go through TGridSearch (GridSearch.h).
+#pragma once
+
+#include "GridSearch.h"
+#include "SearchObserver.h"
+#include "SearchValues.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace GridDetail {
+
+// The rules: the diagonal factor and whether a diagonal step may cut a corner.
+struct TWindowRules {
+    static long double Diagonal() { return static_cast<long double>(StepFactors[0]); }
+    static constexpr bool CutsCorners = true;
+};
+struct TOctileRules {
+    static long double Diagonal() { return 1.414213562373095048801688724209698079L; }
+    static constexpr bool CutsCorners = false;
+};
+
+template <class Rules> inline double GridStepG(double Cost, int Direction, double CurG) {
+    const long double Factor = Direction % 2 == 0 ? Rules::Diagonal() : 1.0L;
+    return static_cast<double>(static_cast<long double>(Cost) * Factor +
+                               static_cast<long double>(CurG));
+}
+
+// The octile distance under the rules' diagonal factor, times the cheapest cost.
+template <class Rules> inline double OctileEstimate(int DX, int DY, double Cheapest) {
+    const int AX = DX < 0 ? -DX : DX;
+    const int AY = DY < 0 ? -DY : DY;
+    const int Low = AX < AY ? AX : AY;
+    const int High = AX < AY ? AY : AX;
+    const long double D =
+        static_cast<long double>(High - Low) + static_cast<long double>(Low) * Rules::Diagonal();
+    return static_cast<double>(D * static_cast<long double>(Cheapest));
+}
+
+// The searches' policies. Window: the window's list, its estimate, the finish
+// recognised when it is generated, no cell improved. The others: the heap, the
+// finish recognised when it is taken from the heap.
+struct TWindowPolicy {
+    static constexpr bool Window = true;
+    static constexpr bool Improves = false;
+    static constexpr bool UsesG = true;
+    static constexpr bool UsesH = true;
+    using List = TPositionList;
+};
+struct TAstarPolicy {
+    static constexpr bool Window = false;
+    static constexpr bool Improves = true;
+    static constexpr bool UsesG = true;
+    static constexpr bool UsesH = true;
+    using List = TBestFirstHeap;
+};
+struct TDijkstraPolicy {
+    static constexpr bool Window = false;
+    static constexpr bool Improves = true;
+    static constexpr bool UsesG = true;
+    static constexpr bool UsesH = false;
+    using List = TBestFirstHeap;
+};
+struct TGreedyPolicy {
+    static constexpr bool Window = false;
+    static constexpr bool Improves = false;
+    static constexpr bool UsesG = false;
+    static constexpr bool UsesH = true;
+    using List = TBestFirstHeap;
+};
+
+template <class Policy> inline double TextbookF(double H, double G) {
+    if constexpr (Policy::UsesG && Policy::UsesH)
+        return OpenF(H, G);
+    else if constexpr (Policy::UsesG)
+        return G;
+    else
+        return H;
+}
+
+inline int DirectionOf(int DX, int DY) {
+    constexpr int To[3][3] = {{8, 7, 6}, {1, 0, 5}, {2, 3, 4}};
+    return To[DX + 1][DY + 1];
+}
+
+struct TSteps {
+    std::ptrdiff_t At[9];
+    explicit TSteps(std::size_t Stride) {
+        for (int i = 0; i <= 8; ++i)
+            At[i] = static_cast<std::ptrdiff_t>(Directions[static_cast<std::size_t>(i)].DY) *
+                        static_cast<std::ptrdiff_t>(Stride) +
+                    Directions[static_cast<std::size_t>(i)].DX;
+    }
+};
+
+} // namespace GridDetail
+
+template <class Rules, class Policy, class Observer>
+TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint Start,
+                           TGridPoint Finish, typename Policy::List& Open, Observer& Watch) {
+    using namespace GridDetail;
+    TSearchOutcome Out;
+    Search.Begin(Grid, Start, Finish);
+    Open.Clear();
+    TGridCellState* const St = Search.Data();
+    const std::uint8_t* const T = Grid.Data();
+    const std::uint32_t OpenStamp = Search.Fresh() + TGridSearch::OpenState;
+    const std::uint32_t ClosedStamp = Search.Fresh() + TGridSearch::ClosedState;
+    const auto Fresh = [&](std::size_t I) { return (St[I].Stamp >> 2) != Search.Fresh() >> 2; };
+    const TSteps Steps(Grid.Stride());
+    const std::size_t Stride = Grid.Stride();
+    const std::size_t S = Grid.Index(Start);
+    const std::size_t Fi = Grid.Index(Finish);
+    const int StartX = Start.X - Finish.X;
+    const int StartY = Start.Y - Finish.Y;
+    const double Cheapest = Grid.CheapestCost();
+    double Costs[LastTerrain + 1];
+    for (int C = 0; C <= LastTerrain; ++C)
+        Costs[C] = Grid.Cost(static_cast<std::uint8_t>(C));
+    const auto EstimateAt = [&](int X, int Y) {
+        if constexpr (Policy::Window)
+            return Estimate(X - Finish.X, Y - Finish.Y, StartX, StartY);
+        else if constexpr (Policy::UsesH)
+            return OctileEstimate<Rules>(X - Finish.X, Y - Finish.Y, Cheapest);
+        else
+            return 0.0;
+    };
+
+    St[S] = {0.0, static_cast<std::uint32_t>(S), OpenStamp};
+    const double StartH = EstimateAt(Start.X, Start.Y);
+    const double StartF = Policy::Window ? OpenF(StartH, 0.0) : TextbookF<Policy>(StartH, 0.0);
+    Open.Push(static_cast<std::uint32_t>(S), StartF);
+    Out.Opened = 1;
+    if constexpr (Observer::Active)
+        Watch.Opened(Start, 0, 0.0, StartF, Policy::Window ? 1 : 0);
+
+    for (;;) {
+        std::size_t Cur;
+        if constexpr (Policy::Window) {
+            if (Open.Count() == 0)
+                break;
+            const int Best = Open.FindMin();
+            Cur = Open.CellAt(Best);
+            St[Cur].Stamp = ClosedStamp;
+            if constexpr (Observer::Active) {
+                const int Last = Open.Count();
+                Watch.Expanded(Grid.PointAt(Cur), Open.FAt(Best), Best,
+                               Best < Last ? Grid.PointAt(Open.CellAt(Last)) : NoPoint,
+                               Best < Last ? Last : 0);
+            }
+            Open.RemoveMin();
+        } else {
+            if (Open.Empty())
+                break;
+            const THeapEntry E = Open.Pop();
+            Cur = E.Cell;
+            if (St[Cur].Stamp == ClosedStamp)
+                continue;
+            St[Cur].Stamp = ClosedStamp;
+            if constexpr (Observer::Active)
+                Watch.Expanded(Grid.PointAt(Cur), E.F, 0, NoPoint, 0);
+        }
+        ++Out.Expanded;
+        const TGridPoint CurP = Grid.PointAt(Cur);
+        const double CurG = St[Cur].G;
+
+        if constexpr (!Policy::Window) {
+            if (Cur == Fi) {
+                Out.Found = true;
+                Out.PathCost = CurG;
+                Search.SetFound(true);
+                if constexpr (Observer::Active) {
+                    const TGridPoint From = Grid.PointAt(St[Cur].Parent);
+                    const int DX = CurP.X - From.X, DY = CurP.Y - From.Y;
+                    const bool Adjacent = DX >= -1 && DX <= 1 && DY >= -1 && DY <= 1;
+                    Watch.Reached(Finish, From, Adjacent ? DirectionOf(DX, DY) : 0, CurG);
+                }
+                return Out;
+            }
+        }
+
+        // The window's search recognises the finish when it is generated: the
+        // directions after it are never looked at.
+        int Last = 8;
+        bool Reached = false;
+        if constexpr (Policy::Window) {
+            const int ToX = Finish.X - CurP.X;
+            const int ToY = Finish.Y - CurP.Y;
+            if (ToX >= -1 && ToX <= 1 && ToY >= -1 && ToY <= 1 && (ToX | ToY) != 0 &&
+                T[Fi] != trWall && St[Fi].Stamp != ClosedStamp) {
+                const int i = DirectionOf(ToX, ToY);
+                const bool Blocked = !Rules::CutsCorners && i % 2 == 0 &&
+                                     (T[Cur + static_cast<std::size_t>(ToX)] == trWall ||
+                                      T[Cur + static_cast<std::size_t>(ToY) * Stride] == trWall);
+                if (!Blocked) {
+                    Last = i - 1;
+                    Reached = true;
+                }
+            }
+        }
+
+        for (int i = 1; i <= Last; ++i) {
+            const std::size_t N = Cur + static_cast<std::size_t>(Steps.At[i]);
+            if (T[N] == trWall)
+                continue;
+            if constexpr (!Rules::CutsCorners) {
+                if (i % 2 == 0 &&
+                    (T[Cur + static_cast<std::size_t>(Directions[i].DX)] == trWall ||
+                     T[Cur + static_cast<std::size_t>(Steps.At[i] - Directions[i].DX)] == trWall))
+                    continue;
+            }
+            const bool IsFresh = Fresh(N);
+            if (!IsFresh && (!Policy::Improves || St[N].Stamp != OpenStamp))
+                continue;
+            const double NG = GridStepG<Rules>(Costs[T[N]], i, CurG);
+            if (!IsFresh && !(NG < St[N].G))
+                continue;
+            const TGridPoint NP{CurP.X + Directions[i].DX, CurP.Y + Directions[i].DY};
+            const double H = EstimateAt(NP.X, NP.Y);
+            const double F = Policy::Window ? OpenF(H, NG) : TextbookF<Policy>(H, NG);
+            St[N] = {NG, static_cast<std::uint32_t>(Cur), OpenStamp};
+            Open.Push(static_cast<std::uint32_t>(N), F);
+            if (IsFresh) {
+                ++Out.Opened;
+                if constexpr (Observer::Active) {
+                    if constexpr (Policy::Window)
+                        Watch.Opened(NP, i, NG, F, Open.Count());
+                    else
+                        Watch.Opened(NP, i, NG, F, 0);
+                }
+            } else if constexpr (Observer::Active) {
+                Watch.Improved(NP, CurP, NG, F);
+            }
+        }
+        if constexpr (Policy::Window) {
+            if (Reached) {
+                const int i = Last + 1;
+                Out.Found = true;
+                Out.PathCost = GridStepG<Rules>(Costs[T[Fi]], i, CurG);
+                St[Fi] = {Out.PathCost, static_cast<std::uint32_t>(Cur), OpenStamp};
+                Search.SetFound(true);
+                if constexpr (Observer::Active)
+                    Watch.Reached(Finish, CurP, i, Out.PathCost);
+                return Out;
+            }
+        }
+    }
+    if constexpr (Observer::Active)
+        Watch.Exhausted();
+    return Out;
+}
+
+// Jump point search under the octile rules on a grid of one cost: from each jump
+// point it runs straight and diagonal lines, stopping at the cells where a route
+// may turn (a wall beside the line ends), and lists only those. The heap and its
+// tie-break are the textbook searches'.
+template <class Observer>
+TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint Start,
+                             TGridPoint Finish, GridDetail::TBestFirstHeap& Open, Observer& Watch) {
+    using namespace GridDetail;
+    using Rules = TOctileRules;
+    TSearchOutcome Out;
+    Search.Begin(Grid, Start, Finish);
+    Open.Clear();
+    TGridCellState* const St = Search.Data();
+    const std::uint8_t* const T = Grid.Data();
+    const std::uint32_t OpenStamp = Search.Fresh() + TGridSearch::OpenState;
+    const std::uint32_t ClosedStamp = Search.Fresh() + TGridSearch::ClosedState;
+    const auto Stride = static_cast<std::ptrdiff_t>(Grid.Stride());
+    const auto Fi = static_cast<std::ptrdiff_t>(Grid.Index(Finish));
+    const double Cost = Grid.CheapestCost();
+    const auto Free = [&](std::ptrdiff_t I) { return T[I] != trWall; };
+
+    // The jump point on the line from I in (DX, DY), or -1 where the line runs
+    // into a wall or, diagonally, into a corner it may not cut.
+    const auto JumpStraight = [&](std::ptrdiff_t I, int DX, int DY) -> std::ptrdiff_t {
+        const std::ptrdiff_t Step = DY * Stride + DX;
+        const std::ptrdiff_t Side = DX != 0 ? Stride : 1; // across the line
+        const std::ptrdiff_t Back = -Step;
+        for (;; I += Step) {
+            if (!Free(I))
+                return -1;
+            if (I == Fi)
+                return I;
+            if ((Free(I - Side) && !Free(I - Side + Back)) ||
+                (Free(I + Side) && !Free(I + Side + Back)))
+                return I;
+        }
+    };
+    const auto Jump = [&](std::ptrdiff_t I, int DX, int DY) -> std::ptrdiff_t {
+        if (DX == 0 || DY == 0)
+            return JumpStraight(I, DX, DY);
+        const std::ptrdiff_t Step = DY * Stride + DX;
+        for (;; I += Step) {
+            if (!Free(I))
+                return -1;
+            if (I == Fi)
+                return I;
+            if (JumpStraight(I + DX, DX, 0) >= 0 || JumpStraight(I + DY * Stride, 0, DY) >= 0)
+                return I;
+            if (!Free(I + DX) || !Free(I + DY * Stride))
+                return -1;
+        }
+    };
+
+    const auto S = static_cast<std::ptrdiff_t>(Grid.Index(Start));
+    const auto EstimateAt = [&](TGridPoint P) {
+        return OctileEstimate<Rules>(P.X - Finish.X, P.Y - Finish.Y, Cost);
+    };
+    St[S] = {0.0, static_cast<std::uint32_t>(S), OpenStamp};
+    const double StartF = OpenF(EstimateAt(Start), 0.0);
+    Open.Push(static_cast<std::uint32_t>(S), StartF);
+    Out.Opened = 1;
+    if constexpr (Observer::Active)
+        Watch.Opened(Start, 0, 0.0, StartF, 0);
+
+    while (!Open.Empty()) {
+        const THeapEntry E = Open.Pop();
+        const auto Cur = static_cast<std::ptrdiff_t>(E.Cell);
+        if (St[Cur].Stamp == ClosedStamp)
+            continue;
+        St[Cur].Stamp = ClosedStamp;
+        ++Out.Expanded;
+        const TGridPoint CurP = Grid.PointAt(static_cast<std::size_t>(Cur));
+        if constexpr (Observer::Active)
+            Watch.Expanded(CurP, E.F, 0, NoPoint, 0);
+        const double CurG = St[Cur].G;
+        if (Cur == Fi) {
+            Out.Found = true;
+            Out.PathCost = CurG;
+            Search.SetFound(true);
+            if constexpr (Observer::Active)
+                Watch.Reached(Finish, Grid.PointAt(St[Cur].Parent), 0, CurG);
+            return Out;
+        }
+
+        // The directions worth following: all eight from the start; else onwards
+        // along the line that led here, and the turns a wall beside it allows.
+        int Dirs[8][2];
+        int Count = 0;
+        const auto Add = [&](int DX, int DY) {
+            if (!Free(Cur + DY * Stride + DX))
+                return;
+            if (DX != 0 && DY != 0 && (!Free(Cur + DX) || !Free(Cur + DY * Stride)))
+                return;
+            Dirs[Count][0] = DX;
+            Dirs[Count][1] = DY;
+            ++Count;
+        };
+        if (Cur == S) {
+            for (int i = 1; i <= 8; ++i)
+                Add(Directions[static_cast<std::size_t>(i)].DX,
+                    Directions[static_cast<std::size_t>(i)].DY);
+        } else {
+            const TGridPoint From = Grid.PointAt(St[Cur].Parent);
+            const int DX = (CurP.X > From.X) - (CurP.X < From.X);
+            const int DY = (CurP.Y > From.Y) - (CurP.Y < From.Y);
+            if (DX != 0 && DY != 0) {
+                Add(0, DY);
+                Add(DX, 0);
+                Add(DX, DY);
+            } else if (DX != 0) {
+                Add(DX, 0);
+                Add(DX, -1);
+                Add(DX, 1);
+                Add(0, -1);
+                Add(0, 1);
+            } else {
+                Add(0, DY);
+                Add(-1, DY);
+                Add(1, DY);
+                Add(-1, 0);
+                Add(1, 0);
+            }
+        }
+
+        for (int D = 0; D < Count; ++D) {
+            const int DX = Dirs[D][0], DY = Dirs[D][1];
+            const std::ptrdiff_t J = Jump(Cur + DY * Stride + DX, DX, DY);
+            if (J < 0 || St[J].Stamp == ClosedStamp)
+                continue;
+            const TGridPoint JP = Grid.PointAt(static_cast<std::size_t>(J));
+            const int AX = JP.X > CurP.X ? JP.X - CurP.X : CurP.X - JP.X;
+            const int AY = JP.Y > CurP.Y ? JP.Y - CurP.Y : CurP.Y - JP.Y;
+            const int Low = AX < AY ? AX : AY;
+            const int High = AX < AY ? AY : AX;
+            const double NG =
+                static_cast<double>(static_cast<long double>(Cost) *
+                                        (static_cast<long double>(High - Low) +
+                                         static_cast<long double>(Low) * Rules::Diagonal()) +
+                                    static_cast<long double>(CurG));
+            const bool IsFresh = (St[J].Stamp >> 2) != (OpenStamp >> 2);
+            if (!IsFresh && !(NG < St[J].G))
+                continue;
+            const double F = OpenF(EstimateAt(JP), NG);
+            St[J] = {NG, static_cast<std::uint32_t>(Cur), OpenStamp};
+            Open.Push(static_cast<std::uint32_t>(J), F);
+            if (IsFresh) {
+                ++Out.Opened;
+                if constexpr (Observer::Active)
+                    Watch.Jumped(JP, CurP, NG, F);
+            } else if constexpr (Observer::Active) {
+                Watch.Improved(JP, CurP, NG, F);
+            }
+        }
+    }
+    if constexpr (Observer::Active)
+        Watch.Exhausted();
+    return Out;
+}
+
+// Runs the search Algorithm under Rules with any observer. The caller has checked
+// RefusalOf.
+template <class Observer>
+TSearchOutcome RunGridSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint Start,
+                             TGridPoint Finish, TRules Rules, TAlgorithm Algorithm,
+                             Observer& Watch) {
+    using namespace GridDetail;
+    const auto Under = [&](auto RulesTag) {
+        using R = decltype(RulesTag);
+        switch (Algorithm) {
+        case TAlgorithm::AstarGrid:
+            return RunGridLoop<R, TWindowPolicy>(Grid, Search, Start, Finish, Search.WindowList,
+                                                 Watch);
+        case TAlgorithm::Astar:
+            return RunGridLoop<R, TAstarPolicy>(Grid, Search, Start, Finish, Search.Heap, Watch);
+        case TAlgorithm::Dijkstra:
+            return RunGridLoop<R, TDijkstraPolicy>(Grid, Search, Start, Finish, Search.Heap, Watch);
+        case TAlgorithm::Greedy:
+            return RunGridLoop<R, TGreedyPolicy>(Grid, Search, Start, Finish, Search.Heap, Watch);
+        case TAlgorithm::Jps:
+            return RunJumpSearch(Grid, Search, Start, Finish, Search.Heap, Watch);
+        }
+        return TSearchOutcome{};
+    };
+    return Rules == TRules::Octile ? Under(TOctileRules{}) : Under(TWindowRules{});
+}
