@@ -18,6 +18,17 @@ TErrorReportHook& Hook() {
     return H;
 }
 
+TErrorReportHook& InformationHook() {
+    static TErrorReportHook H;
+    return H;
+}
+
+void ShowBox(QMessageBox::Icon Kind, const QString& Text) {
+    TMessageBox Box(Kind, QApplication::applicationDisplayName(), Text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    Box.exec();
+}
+
 QRect AvailableArea(const QWidget* Near) {
     const QScreen* Screen = Near ? Near->screen() : QGuiApplication::primaryScreen();
     return Screen ? Screen->availableGeometry() : QRect(0, 0, 640, 480);
@@ -52,9 +63,19 @@ void ShowErrorReport(const QString& Text) {
         Hook()(Text);
         return;
     }
-    TMessageBox Box(QMessageBox::Critical, QApplication::applicationDisplayName(), Text,
-                    QMessageBox::Ok, QApplication::activeWindow());
-    Box.exec();
+    ShowBox(QMessageBox::Critical, Text);
+}
+
+void SetInformationHook(TErrorReportHook H) {
+    InformationHook() = std::move(H);
+}
+
+void ShowInformation(const QString& Text) {
+    if (InformationHook()) {
+        InformationHook()(Text);
+        return;
+    }
+    ShowBox(QMessageBox::Information, Text);
 }
 
 QString WrapToWidth(const QString& Text, const QFont& Font, int Width) {

@@ -14,6 +14,11 @@ void ShowErrorReport(const QString& Text);
 using TErrorReportHook = std::function<void(const QString& Text)>;
 void SetErrorReportHook(TErrorReportHook Hook);
 
+// A notice, not a failure: the same box with the information icon. Tests read
+// the text through SetInformationHook.
+void ShowInformation(const QString& Text);
+void SetInformationHook(TErrorReportHook Hook);
+
 // A message box that keeps within the screen and leaves its title room. The
 // text is shown as plain text (a file name may hold '<'), broken into lines no
 // wider than five eighths of the screen, inside a word where a word alone is

@@ -65,11 +65,27 @@ bool TImage::event(QEvent* Event) {
     const QString Text = OnHint && QGuiApplication::mouseButtons() == Qt::NoButton
                              ? OnHint(Help->pos().x(), Help->pos().y(), Area)
                              : QString();
+    ShowHint(Help->pos(), Text, Area);
+    return true;
+}
+
+void TImage::ShowHint(QPoint Pixel, const QString& Text, const QRect& Area) {
+    HintPixel = Pixel;
+    HintText = Text;
     if (Text.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(Help->globalPos(), Text, this, Area);
-    return true;
+        QToolTip::showText(mapToGlobal(Pixel), Text, this, Area);
+}
+
+void TImage::RefreshHint() {
+    // Another widget's tooltip, or none: nothing of ours to bring up to date.
+    if (HintText.isEmpty() || !QToolTip::isVisible() || QToolTip::text() != HintText)
+        return;
+    QRect Area;
+    const QString Text = OnHint ? OnHint(HintPixel.x(), HintPixel.y(), Area) : QString();
+    if (Text != HintText)
+        ShowHint(HintPixel, Text, Area);
 }
 
 void TImage::paintEvent(QPaintEvent* Event) {

@@ -50,6 +50,9 @@ public:
     // button held; empty for none. Area is the part of the picture the text
     // belongs to: moving out of it hides the tooltip.
     std::function<QString(int X, int Y, QRect& Area)> OnHint;
+    // The picture's tooltip, while it is up, asks OnHint again for the pixel it
+    // was shown for: what the cell holds has changed under a resting pointer.
+    void RefreshHint();
     // A right click on its own: the right button pressed with no other held and
     // released over the picture with none held, nothing between. A menu opened
     // on the press, as X11 has it, would take the pointer from whatever the
@@ -64,9 +67,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
+    void ShowHint(QPoint Pixel, const QString& Text, const QRect& Area);
+
     TPixelBuffer Buffer;
     QImage Screen; // over Buffer's memory: what paintEvent copies from
     TCanvas PictureCanvas;
     bool RightClick = false; // a right click on its own is under way
+    QPoint HintPixel;        // where the tooltip up now was asked for ...
+    QString HintText;        // ... and what it says; empty when it is not ours
     TDrawnCells Cells;
 };

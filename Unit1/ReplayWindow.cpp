@@ -8,6 +8,7 @@
 #include "ReplaySearch.h"
 #include "Windows.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
@@ -29,17 +30,58 @@ constexpr double WholeSearchSeconds = 2.0;
 constexpr int SliderMax = 100;
 
 // The frame round the cell just expanded, on its grid lines and the fill's
-// outer ring, clear of its dot.
+// outer ring, clear of its dot. The start and the finish are framed alike in
+// their own dots' colours, since while the search runs their dots show its marks.
 constexpr TColor HighlightColor = 0x00FF00FF; // magenta: no terrain or mark has it
 
-void DrawHighlight(TCanvas& Canvas, TGridPoint P) {
+void DrawFrame(TCanvas& Canvas, TGridPoint P, TColor Colour) {
     const int L = CellSize * P.X - CellSize, T = CellSize * P.Y - CellSize;
     const int R = CellSize * P.X + 1, B = CellSize * P.Y + 1;
-    Canvas.BrushColor = HighlightColor;
+    Canvas.BrushColor = Colour;
     Canvas.FillRect(L, T, R, T + 2);
     Canvas.FillRect(L, B - 2, R, B);
     Canvas.FillRect(L, T, L + 2, B);
     Canvas.FillRect(R - 2, T, R, B);
+}
+
+#include <QKeyEvent>
+// A slider with the focus keeps its own keys from the window's shortcuts, so the
+// arrows move it rather than the step.
+class TOwnKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::ShortcutOverride) {
+            auto* Key = static_cast<QKeyEvent*>(Event);
+            const bool Plain = (Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+            switch (Key->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                if (Plain) {
+                    Event->accept();
+                    return true;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+QString RateText(double StepsPerSecond) {
+    char Buffer[32];
+    std::snprintf(Buffer, sizeof Buffer, StepsPerSecond < 10 ? "%.1f" : "%.0f", StepsPerSecond);
+    return QStringLiteral("Скорость: %1 шаг/с").arg(QString::fromLatin1(Buffer));
 }
 
 } // namespace
@@ -65,14 +107,20 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     ToEndButton = Button("ToEndButton", 736, 8, 49, "To end");
     PlayButton = Button("PlayButton", 568, 48, 41, "Play");
 
-    auto* SpeedLabel = new QLabel(QStringLiteral("Скорость"), this);
+    SpeedLabel = new QLabel(this);
+    SpeedLabel->setObjectName(QStringLiteral("SpeedLabel"));
     SpeedLabel->setGeometry(616, 48, 169, 13);
     SpeedSlider = new QSlider(Qt::Horizontal, this);
     SpeedSlider->setObjectName(QStringLiteral("SpeedSlider"));
     SpeedSlider->setGeometry(616, 64, 169, 17);
     SpeedSlider->setRange(0, SliderMax);
     SpeedSlider->setValue(SliderMax / 2);
-    SpeedSlider->setFocusPolicy(Qt::NoFocus);
+    SpeedSlider->setPageStep(SliderMax / 10);
+    // Reached with Tab, so that a click on it leaves the arrows stepping.
+    SpeedSlider->setFocusPolicy(Qt::TabFocus);
+    SpeedSlider->setAccessibleName(QStringLiteral("Скорость"));
+    SpeedSlider->installEventFilter(new TOwnKeys(SpeedSlider));
+    connect(SpeedSlider, &QSlider::valueChanged, this, [this] { ShowRate(); });
 
     StepLabel = new QLabel(this);
     StepLabel->setObjectName(QStringLiteral("StepLabel"));
@@ -112,6 +160,8 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     Key(QKeySequence(Qt::Key_Right), [this] { GoTo(Current + 1); });
     Key(QKeySequence(Qt::Key_End), [this] { GoTo(StepCount()); });
     Key(QKeySequence(Qt::Key_Space), [this] { Playing() ? Pause() : Play(); });
+    Key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    Key(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
 }
 
 TReplayWindow::~TReplayWindow() = default;
@@ -120,6 +170,7 @@ void TReplayWindow::Load(const TMap& Map, TGridPoint Start, TGridPoint Finish) {
     Pause();
     Search = std::make_unique<TReplaySearch>(Map, Start, Finish);
     Current = 0;
+    ShowRate();
     Show();
 }
 
@@ -170,6 +221,11 @@ void TReplayWindow::Tick() {
         Pause();
 }
 
+void TReplayWindow::ShowRate() {
+    SpeedLabel->setText(RateText(StepsPerSecond()));
+    SpeedSlider->setToolTip(SpeedLabel->text());
+}
+
 void TReplayWindow::Show() {
     const int Count = StepCount();
     StepLabel->setText(QStringLiteral("Шаг %1 из %2").arg(Current).arg(Count));
@@ -180,13 +236,18 @@ void TReplayWindow::Show() {
 
     TCanvas& Canvas = Picture->Canvas();
     DrawWholeMap(Canvas, Search->MapAt(Current));
+    // At the end their own dots show them, and the picture is the Find command's.
+    if (Current < Count) {
+        DrawFrame(Canvas, Search->Finish(), MarkColors[mkFinish]);
+        DrawFrame(Canvas, Search->Start(), MarkColors[mkStart]);
+    }
     QString Text;
     if (Current == 0) {
         Text = QStringLiteral("Поиск начинается с клетки %1").arg(PointText(Search->Start()));
     } else if (Current < Count) {
         const TReplaySearch::TStep S = Search->StepInfo(Current);
-        DrawHighlight(Canvas, S.Cell);
-        Text = QStringLiteral("Раскрыта клетка %1\nместо в списке: %2\nG %3  H %4  F %5")
+        DrawFrame(Canvas, S.Cell, HighlightColor);
+        Text = QStringLiteral("Раскрыта клетка %1\nместо в открытом списке: %2\nG %3  H %4  F %5")
                    .arg(PointText(S.Cell))
                    .arg(S.Position)
                    .arg(ValueText(S.G), ValueText(S.H), ValueText(S.F));
@@ -202,9 +263,10 @@ void TReplayWindow::Show() {
     } else {
         Text = QStringLiteral("Пути не существует!");
     }
-    Text += QStringLiteral("\nВ списке: %1").arg(Search->ListSize(Current));
+    Text += QStringLiteral("\nВ открытом списке: %1").arg(Search->ListSize(Current));
     CellLabel->setText(Text);
     Picture->UpdateChanged();
+    Picture->RefreshHint();
 }
 
 TReplayWindow* FindReplayWindow(const QWidget& Owner) {
@@ -217,8 +279,12 @@ TReplayWindow* FindReplayWindow(const QWidget& Owner) {
 
 TReplayWindow* OpenReplayWindow(QWidget& Owner, const TMap& Map, TGridPoint Start,
                                 TGridPoint Finish) {
-    if (PointsEqual(Start, NoPoint) || PointsEqual(Finish, NoPoint)) {
-        ShowErrorReport(QStringLiteral("Для пошагового поиска поставьте старт и финиш."));
+    const bool NoStart = PointsEqual(Start, NoPoint), NoFinish = PointsEqual(Finish, NoPoint);
+    if (NoStart || NoFinish) {
+        ShowInformation(QStringLiteral("Для пошагового поиска поставьте %1.")
+                            .arg(NoStart && NoFinish ? QStringLiteral("старт и финиш")
+                                 : NoStart           ? QStringLiteral("старт")
+                                                     : QStringLiteral("финиш")));
         return nullptr;
     }
     TReplayWindow* Window = FindReplayWindow(Owner);

@@ -40,6 +40,7 @@ public:
     QToolButton* ForwardButton;
     QToolButton* ToEndButton;
     QSlider* SpeedSlider; // from one step a second to the whole search in two
+    QLabel* SpeedLabel;   // its rate in steps a second
     QLabel* StepLabel;    // "Шаг k из n"
     QLabel* CellLabel;    // the step: the cell expanded with G, H, F, the list size
 
@@ -49,6 +50,7 @@ public:
 
 private:
     void Show();
+    void ShowRate();
     void Play();
     void Pause();
     void Tick();
@@ -63,7 +65,7 @@ private:
 TReplayWindow* FindReplayWindow(const QWidget& Owner);
 
 // Opens (or brings up, with a fresh copy) the replay window of Owner for the
-// map and points; without a start or a finish it says so in the error report
-// and opens nothing. Returns the window, or nullptr.
+// map and points; without a start or a finish it names the missing point in an
+// information box and opens nothing. Returns the window, or nullptr.
 TReplayWindow* OpenReplayWindow(QWidget& Owner, const TMap& Map, TGridPoint Start,
                                 TGridPoint Finish);

@@ -53,6 +53,7 @@ public:
             return true;
         });
         SetErrorReportHook([this](const QString& Text) { Errors << Text; });
+        SetInformationHook([this](const QString& Text) { Notices << Text; });
         // A failed close reports its error with the question whether to close
         // all the same: the text goes with the other reports, the answer is
         // CloseWithoutSaving.
@@ -70,6 +71,7 @@ public:
         Form.reset();
         SetFileDialogAnswer({});
         SetErrorReportHook({});
+        SetInformationHook({});
         SetCloseQuestionHook({});
     }
     TWindowFixture(const TWindowFixture&) = delete;
@@ -118,6 +120,7 @@ public:
     std::vector<TDialogAnswer> Answers;
     QList<TShownDialog> Shown;
     QStringList Errors;
+    QStringList Notices; // the information boxes shown
     int CloseQuestions = 0;
     bool CloseWithoutSaving = false; // the answer to a failed close: stay
 };

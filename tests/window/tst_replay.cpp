@@ -68,11 +68,24 @@ private slots:
     void placedBeside_data();
     void placedBeside();
     void opensInsideTheScreenBelowTheTitleBar();
+    void tooltipFollowsTheStep();
+    void closesFromTheKeyboard_data();
+    void closesFromTheKeyboard();
+    void speedFromTheKeyboard();
 
 private:
     void PlaceWorkedExample() {
         F->PaintCells(F->Form->StartButton, {{10, 10}});
         F->PaintCells(F->Form->FinishButton, {{13, 12}});
+    }
+    // Window shortcuts go to the active window.
+    static TReplayWindow* Activate(TReplayWindow* R) {
+        R->activateWindow();
+        // Its window handle may count as active while the application has not
+        // yet moved its active window there.
+        if (!QTest::qWaitFor([R] { return QApplication::activeWindow() == R; }))
+            qWarning("the replay window did not become active");
+        return R;
     }
     TReplayWindow* PressF9() {
         // Back in the main window first, as the user is after editing there.
@@ -165,21 +178,25 @@ void TReplayTest::findButtonTellsHow() {
 void TReplayTest::refusesWithoutBothPoints_data() {
     QTest::addColumn<bool>("start");
     QTest::addColumn<bool>("finish");
-    QTest::newRow("neither") << false << false;
-    QTest::newRow("start only") << true << false;
-    QTest::newRow("finish only") << false << true;
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("neither") << false << false << QStringLiteral("старт и финиш");
+    QTest::newRow("start only") << true << false << QStringLiteral("финиш");
+    QTest::newRow("finish only") << false << true << QStringLiteral("старт");
 }
 
 void TReplayTest::refusesWithoutBothPoints() {
     QFETCH(bool, start);
     QFETCH(bool, finish);
+    QFETCH(QString, missing);
     if (start)
         F->PaintCells(F->Form->StartButton, {{10, 10}});
     if (finish)
         F->PaintCells(F->Form->FinishButton, {{13, 12}});
     QVERIFY(!PressF9());
-    QCOMPARE(F->Errors,
-             QStringList{QStringLiteral("Для пошагового поиска поставьте старт и финиш.")});
+    // A notice of what to do, not an error.
+    QCOMPARE(F->Notices,
+             QStringList{QStringLiteral("Для пошагового поиска поставьте %1.").arg(missing)});
+    QVERIFY(F->Errors.isEmpty());
 }
 
 void TReplayTest::workedExampleStepByStep() {
@@ -188,14 +205,18 @@ void TReplayTest::workedExampleStepByStep() {
     QVERIFY(R);
     const TPixel Open = PixelOf(MarkColors[mkOpen]);
     const TPixel Free = PixelOf(TerrainColors[trFree]), Finish = PixelOf(MarkColors[mkFinish]);
-    QCOMPARE(LineLeftOf(R->Picture, 10, 10), PixelOf(clBlack)); // nothing expanded yet
+    // Nothing expanded yet: the start and the finish framed in their own colours.
+    const TPixel StartFrame = PixelOf(MarkColors[mkStart]);
+    QCOMPARE(LineLeftOf(R->Picture, 10, 10), StartFrame);
+    QCOMPARE(LineLeftOf(R->Picture, 13, 12), Finish);
+    QCOMPARE(LineLeftOf(R->Picture, 12, 10), PixelOf(clBlack));
     TPixel Highlight = 0;
 
     QCOMPARE(DotOf(R->Picture, 10, 10), Open);
     QCOMPARE(DotOf(R->Picture, 13, 12), Finish);
     QCOMPARE(DotOf(R->Picture, 11, 10), Free);
     QCOMPARE(R->CellLabel->text(),
-             QStringLiteral("Поиск начинается с клетки (10, 10)\nВ списке: 1"));
+             QStringLiteral("Поиск начинается с клетки (10, 10)\nВ открытом списке: 1"));
 
     struct TExpected {
         QString Text;
@@ -203,22 +224,23 @@ void TReplayTest::workedExampleStepByStep() {
         std::vector<TMarked> Marks;
     };
     const TExpected Steps[] = {
-        {"Раскрыта клетка (10, 10)\nместо в списке: 1\nG 0.000  H 3.000  F 3.000\nВ списке: 8",
+        {"Раскрыта клетка (10, 10)\nместо в открытом списке: 1\nG 0.000  H 3.000  F 3.000\nВ "
+         "открытом списке: 8",
          10,
          10,
          {{10, 10, mkClosed}, {9, 9, mkOpen}, {11, 11, mkOpen}, {12, 10, mkNone}}},
-        {"Раскрыта клетка (11, 10)\nместо в списке: 3\nG 1.000  H 2.002  F 3.002\n"
-         "(9, 9) переходит с места 8 на 3\nВ списке: 10",
+        {"Раскрыта клетка (11, 10)\nместо в открытом списке: 3\nG 1.000  H 2.002  F 3.002\n"
+         "(9, 9) переходит с места 8 на 3\nВ открытом списке: 10",
          11,
          10,
          {{11, 10, mkClosed}, {12, 9, mkOpen}, {12, 11, mkOpen}, {12, 12, mkNone}}},
-        {"Раскрыта клетка (11, 11)\nместо в списке: 4\nG 1.420  H 2.001  F 3.421\n"
-         "(12, 11) переходит с места 10 на 4\nВ списке: 12",
+        {"Раскрыта клетка (11, 11)\nместо в открытом списке: 4\nG 1.420  H 2.001  F 3.421\n"
+         "(12, 11) переходит с места 10 на 4\nВ открытом списке: 12",
          11,
          11,
          {{11, 11, mkClosed}, {12, 11, mkOpen}, {10, 12, mkOpen}, {13, 11, mkNone}}},
-        {"Раскрыта клетка (12, 11)\nместо в списке: 4\nG 2.420  H 1.001  F 3.421\n"
-         "(10, 12) переходит с места 12 на 4\nВ списке: 13",
+        {"Раскрыта клетка (12, 11)\nместо в открытом списке: 4\nG 2.420  H 1.001  F 3.421\n"
+         "(10, 12) переходит с места 12 на 4\nВ открытом списке: 13",
          12,
          11,
          {{12, 11, mkClosed}, {13, 10, mkOpen}, {13, 11, mkOpen}, {10, 10, mkStart}}},
@@ -235,19 +257,26 @@ void TReplayTest::workedExampleStepByStep() {
             Highlight = LineLeftOf(R->Picture, E.X, E.Y);
         QVERIFY2(LineLeftOf(R->Picture, E.X, E.Y) == Highlight, Where);
         QVERIFY2(LineLeftOf(R->Picture, 30, 30) == PixelOf(clBlack), Where);
+        QVERIFY2(LineLeftOf(R->Picture, 13, 12) == Finish, Where);
+        if (Step > 1)
+            QVERIFY2(LineLeftOf(R->Picture, 10, 10) == StartFrame, Where);
         for (const TMarked& M : E.Marks)
             QVERIFY2(DotOf(R->Picture, M.X, M.Y) ==
                          (M.Mark == mkNone ? Free : PixelOf(MarkColors[M.Mark])),
                      Where + " cell " + QByteArray::number(M.X) + "," + QByteArray::number(M.Y));
         QCOMPARE(DotOf(R->Picture, 13, 12), Finish);
     }
-    QVERIFY(Highlight != PixelOf(clBlack));
+    QVERIFY(Highlight != PixelOf(clBlack) && Highlight != StartFrame && Highlight != Finish);
     QCOMPARE(DotOf(R->Picture, 10, 10), PixelOf(MarkColors[mkStart])); // the search is over
 
+    // At the end the start and the finish show their own dots: no frames.
     F->Click(R->ForwardButton);
     QCOMPARE(R->Step(), 5);
-    QCOMPARE(R->CellLabel->text(), QStringLiteral("Финиш (13, 12) достигнут из (12, 11)\n"
-                                                  "Длина найденного пути: 3\nВ списке: 13"));
+    QCOMPARE(LineLeftOf(R->Picture, 10, 10), PixelOf(clBlack));
+    QCOMPARE(LineLeftOf(R->Picture, 13, 12), PixelOf(clBlack));
+    QCOMPARE(R->CellLabel->text(),
+             QStringLiteral("Финиш (13, 12) достигнут из (12, 11)\n"
+                            "Длина найденного пути: 3\nВ открытом списке: 13"));
     QVERIFY(!R->ForwardButton->isEnabled());
     QVERIFY(!R->ToEndButton->isEnabled());
     F->Click(R->ForwardButton); // nothing further
@@ -345,7 +374,7 @@ void TReplayTest::endWithoutAPath() {
     QVERIFY(R);
     QCOMPARE(R->StepCount(), 2); // the start alone, then the end
     F->Click(R->ToEndButton);
-    QCOMPARE(R->CellLabel->text(), QStringLiteral("Пути не существует!\nВ списке: 0"));
+    QCOMPARE(R->CellLabel->text(), QStringLiteral("Пути не существует!\nВ открытом списке: 0"));
     F->Click(F->Form->FindButton);
     QVERIFY(R->Picture->Pixels() == F->Form->Image1->Pixels());
 }
@@ -456,6 +485,83 @@ void TReplayTest::opensInsideTheScreenBelowTheTitleBar() {
     QVERIFY(Area.contains(R->frameGeometry()) || R->pos() == Area.topLeft());
     QVERIFY(R->pos() != F->Form->pos());
     QVERIFY(R->frameGeometry().top() > F->Form->frameGeometry().top());
+}
+
+void TReplayTest::tooltipFollowsTheStep() {
+    PlaceWorkedExample();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    Activate(R);
+    R->GoTo(1);
+    const QPoint P = Middle(12, 10);
+    QHelpEvent Event(QEvent::ToolTip, P, R->Picture->mapToGlobal(P));
+    QCoreApplication::sendEvent(R->Picture, &Event);
+    QVERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().endsWith(QStringLiteral("отметка: нет")));
+    // The pointer rests; the step changes from the keyboard under it.
+    QTest::keyClick(R, Qt::Key_Right);
+    QCOMPARE(R->Step(), 2);
+    QVERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().endsWith(QStringLiteral("G 2.000  H 2.004  F 4.004\n"
+                                                     "родитель (11, 10)")));
+    QTest::keyClick(R, Qt::Key_Left);
+    QVERIFY(QToolTip::text().endsWith(QStringLiteral("отметка: нет")));
+    // Another widget's tooltip is left alone.
+    QToolTip::showText(R->mapToGlobal(QPoint(600, 20)), QStringLiteral("other"), R);
+    QTest::keyClick(R, Qt::Key_Right);
+    QCOMPARE(QToolTip::text(), QStringLiteral("other"));
+    QToolTip::hideText();
+}
+
+void TReplayTest::closesFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+}
+
+void TReplayTest::closesFromTheKeyboard() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    PlaceWorkedExample();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    const QImage Main = F->Picture();
+    Activate(R);
+    QTest::keyClick(R, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(!OpenReplay(F->Form.get()));
+    QVERIFY(F->Form->isVisible());
+    QCOMPARE(F->Picture(), Main);
+}
+
+void TReplayTest::speedFromTheKeyboard() {
+    PlaceWorkedExample();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    // The label gives the rate: from one step a second to the whole search in two.
+    R->SpeedSlider->setValue(R->SpeedSlider->minimum());
+    QCOMPARE(R->SpeedLabel->text(), QStringLiteral("Скорость: 1.0 шаг/с"));
+    R->SpeedSlider->setValue(R->SpeedSlider->maximum());
+    QCOMPARE(R->SpeedLabel->text(), QStringLiteral("Скорость: 2.5 шаг/с"));
+
+    // Without the focus the arrows step; Tab takes it to the slider, whose
+    // arrows then change the speed and leave the step alone.
+    R->SpeedSlider->setValue(R->SpeedSlider->minimum());
+    Activate(R);
+    QTest::keyClick(R, Qt::Key_Right);
+    QCOMPARE(R->Step(), 1);
+    QCOMPARE(R->SpeedSlider->value(), R->SpeedSlider->minimum());
+    QTest::keyClick(R, Qt::Key_Tab);
+    QVERIFY(R->SpeedSlider->hasFocus());
+    QTest::keyClick(R->SpeedSlider, Qt::Key_Right);
+    QTest::keyClick(R->SpeedSlider, Qt::Key_PageUp);
+    QCOMPARE(R->Step(), 1);
+    QCOMPARE(R->SpeedSlider->value(), R->SpeedSlider->minimum() + 1 + R->SpeedSlider->pageStep());
+    QVERIFY(R->SpeedLabel->text() != QStringLiteral("Скорость: 1.0 шаг/с"));
+    QCOMPARE(R->SpeedSlider->toolTip(), R->SpeedLabel->text());
+    // Esc still closes.
+    QTest::keyClick(R->SpeedSlider, Qt::Key_Escape);
+    QTRY_VERIFY(!OpenReplay(F->Form.get()));
 }
 
 QTEST_MAIN(TReplayTest)
