@@ -38,8 +38,12 @@ TCloseOnSignals::TCloseOnSignals(QWidget& Window) : Window(Window) {
     Action.sa_handler = OnSignal;
     sigemptyset(&Action.sa_mask);
     Action.sa_flags = SA_RESTART;
+    // A signal ignored when the program starts (nohup, a service manager) is
+    // left ignored: that is what whoever started it asked for.
     for (std::size_t i = 0; i < ClosingSignals.size(); ++i)
-        sigaction(ClosingSignals[i], &Action, &Previous[i]);
+        if (sigaction(ClosingSignals[i], nullptr, &Previous[i]) == 0 &&
+            Previous[i].sa_handler != SIG_IGN)
+            sigaction(ClosingSignals[i], &Action, nullptr);
 }
 
 TCloseOnSignals::~TCloseOnSignals() {

@@ -2,7 +2,8 @@
 // window as its close button does: the exit line is appended and the log saved
 // to Autosave.sts, and a close that cannot save asks as it always does. The
 // signal handler only writes one byte to a pipe; the event loop reads it and
-// does the closing, as nothing else is safe inside a handler.
+// does the closing, as nothing else is safe inside a handler. A signal that is
+// ignored when they are taken over stays ignored.
 #pragma once
 
 #include <QObject>

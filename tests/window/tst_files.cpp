@@ -11,6 +11,7 @@
 #include "TestGrid.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <linux/fs.h>
 #include <memory>
 #include <optional>
@@ -111,6 +113,8 @@ private slots:
     void signalWhileTheLogCannotBeSaved();
     void signalClosesTheProgram_data();
     void signalClosesTheProgram();
+    void signalIgnoredAtStartStaysIgnored();
+    void closedStandardDescriptorsAreOpenedOnDevNull();
 
 private:
     std::optional<QTemporaryDir> Temp;
@@ -119,6 +123,10 @@ private:
 };
 
 void TFilesTest::init() {
+    // Started under nohup, the tests would inherit an ignored SIGHUP, which
+    // the window rightly leaves ignored.
+    for (const int Signal : {SIGTERM, SIGHUP, SIGINT})
+        std::signal(Signal, SIG_DFL);
     Temp.emplace();
     QVERIFY(Temp->isValid());
     Folder = Temp->path();
@@ -329,24 +337,69 @@ void TFilesTest::signalClosesTheProgram_data() {
     signalClosesTheWindow_data();
 }
 
-// The real program, as a logout or a terminal would end it.
-void TFilesTest::signalClosesTheProgram() {
-    QFETCH(int, Signal);
-    QProcess Program;
+// The real program on the offscreen platform in the test's folder; Modify runs
+// in the child before the program starts. Returns once the program has taken
+// the closing signals over (before that, a signal would end it at once).
+bool StartProgram(QProcess& Program, const QString& Folder,
+                  const std::function<void()>& Modify = nullptr) {
     Program.setProgram(QStringLiteral(ASTAR_GRID_PROGRAM));
     Program.setWorkingDirectory(Folder);
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     Program.setProcessEnvironment(Env);
+    if (Modify)
+        Program.setChildProcessModifier(Modify);
     Program.start();
-    QVERIFY(Program.waitForStarted());
-    // Until the program has its handler, the signal would end it at once.
-    QTRY_VERIFY_WITH_TIMEOUT(CatchesSignal(Program.processId(), Signal), 20000);
+    if (!Program.waitForStarted())
+        return false;
+    QElapsedTimer Waited;
+    Waited.start();
+    while (!CatchesSignal(Program.processId(), SIGTERM) && Waited.elapsed() < 20000)
+        QTest::qWait(20);
+    return CatchesSignal(Program.processId(), SIGTERM);
+}
+
+// The program's close as the signal gives it: exit 0 and the log saved.
+void ClosesBy(QProcess& Program, int Signal, const QString& Folder) {
     kill(static_cast<pid_t>(Program.processId()), Signal);
     QVERIFY(Program.waitForFinished(20000));
     QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(Program.exitCode(), 0);
     QCOMPARE(ReadBytes(Folder + QStringLiteral("/Autosave.sts")), Cp1251(ExitLine + "\n"));
+}
+
+// The real program, as a logout or a terminal would end it.
+void TFilesTest::signalClosesTheProgram() {
+    QFETCH(int, Signal);
+    QProcess Program;
+    QVERIFY(StartProgram(Program, Folder));
+    ClosesBy(Program, Signal, Folder);
+}
+
+// Started by nohup: a closed terminal leaves the program running.
+void TFilesTest::signalIgnoredAtStartStaysIgnored() {
+    QProcess Program;
+    QVERIFY(StartProgram(Program, Folder, [] { std::signal(SIGHUP, SIG_IGN); }));
+    QVERIFY(!CatchesSignal(Program.processId(), SIGHUP));
+    kill(static_cast<pid_t>(Program.processId()), SIGHUP);
+    QVERIFY(!Program.waitForFinished(1500));
+    ClosesBy(Program, SIGTERM, Folder);
+}
+
+// Started with standard input, output and error closed (as by "<&- >&- 2>&-"),
+// the program holds /dev/null there, so nothing it prints lands in a file it
+// opened.
+void TFilesTest::closedStandardDescriptorsAreOpenedOnDevNull() {
+    QProcess Program;
+    QVERIFY(StartProgram(Program, Folder, [] {
+        for (int Fd = 0; Fd <= 2; ++Fd)
+            close(Fd);
+    }));
+    for (int Fd = 0; Fd <= 2; ++Fd)
+        QCOMPARE(
+            QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(Program.processId()).arg(Fd)),
+            QStringLiteral("/dev/null"));
+    ClosesBy(Program, SIGTERM, Folder);
 }
 
 QTEST_MAIN(TFilesTest)
