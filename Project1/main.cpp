@@ -2,6 +2,7 @@
 
 #include "CloseOnSignals.h"
 #include "QtTranslations.h"
+#include "StandardDescriptors.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <csignal>
 
 int main(int argc, char* argv[]) {
+    // Before anything opens a file: a message Qt prints must not land in one.
+    OpenMissingStandardDescriptors();
     // Past a file-size limit a write should fail with an error the user sees,
     // not end the program and lose the log.
     std::signal(SIGXFSZ, SIG_IGN);

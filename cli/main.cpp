@@ -4,6 +4,7 @@
 #include "Command.h"
 #include "HelpFormat.h"
 #include "Output.h"
+#include "StandardDescriptors.h"
 
 #include <CLI/CLI.hpp>
 
@@ -145,6 +146,7 @@ int Run(int Argc, char** Argv, TOutput& Out) {
 } // namespace
 
 int main(int Argc, char** Argv) {
+    OpenMissingStandardDescriptors();
     std::signal(SIGXFSZ, SIG_IGN); // a file-size limit is an error to report, not a crash
     TOutput Out;
     try {

@@ -52,6 +52,38 @@ TSinkRun CliToFd(const std::vector<std::string>& Arguments, int StdoutFd, bool I
     return Run;
 }
 
+TProgramRun CliWithClosed(const std::vector<std::string>& Arguments,
+                          const std::vector<int>& Closed) {
+    TTempDir Dir;
+    const std::string OutPath = Dir.File("stdout"), ErrPath = Dir.File("stderr");
+    const int OutFd = ::open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int ErrFd = ::open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, OutFd, 1);
+    posix_spawn_file_actions_adddup2(&Actions, ErrFd, 2);
+    for (const int Fd : Closed)
+        posix_spawn_file_actions_addclose(&Actions, Fd);
+    std::vector<char*> Argv{const_cast<char*>(CLI_PROGRAM)};
+    for (const std::string& A : Arguments)
+        Argv.push_back(const_cast<char*>(A.c_str()));
+    Argv.push_back(nullptr);
+    TProgramRun Run;
+    pid_t Pid = 0;
+    if (posix_spawn(&Pid, CLI_PROGRAM, &Actions, nullptr, Argv.data(), environ) == 0) {
+        int Wait = 0;
+        waitpid(Pid, &Wait, 0);
+        if (WIFEXITED(Wait))
+            Run.Status = WEXITSTATUS(Wait);
+    }
+    posix_spawn_file_actions_destroy(&Actions);
+    ::close(OutFd);
+    ::close(ErrFd);
+    Run.Out = ReadBytes(OutPath);
+    Run.Err = ReadBytes(ErrPath);
+    return Run;
+}
+
 std::string CliStderrOnTerminal(const std::vector<std::string>& Arguments) {
     const int Master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (Master < 0 || ::grantpt(Master) != 0 || ::unlockpt(Master) != 0)

@@ -22,6 +22,11 @@ struct TSinkRun {
 
 TSinkRun CliToFd(const std::vector<std::string>& Arguments, int StdoutFd, bool IgnoreSigpipe);
 
+// A run with the descriptors in Closed (of 0, 1 and 2) closed, as by ">&-";
+// what reached the others, as for Cli.
+TProgramRun CliWithClosed(const std::vector<std::string>& Arguments,
+                          const std::vector<int>& Closed);
+
 // A run whose standard error is a terminal (a pseudo-terminal), and what it
 // wrote there; standard output goes to /dev/null.
 std::string CliStderrOnTerminal(const std::vector<std::string>& Arguments);

@@ -129,6 +129,47 @@ INSTANTIATE_TEST_SUITE_P(
                     TOutputCase{"Version", {"--version"}}),
     [](const testing::TestParamInfo<TOutputCase>& Info) { return std::string(Info.param.Name); });
 
+// Started with standard input, output or error closed, a command still ends
+// with its own result: the file it writes does not take the place of standard
+// output (and is not closed a second time), a search's lines go nowhere.
+TEST_F(CliArgs, ClosedStandardDescriptorsLeaveTheResultAlone) {
+    const std::string Map = Example();
+    WriteBytes(Dir.File("bench.map"), "type octile\nheight 2\nwidth 3\nmap\n...\n.@.\n");
+    const std::string Png = "\x89PNG", Gif = "GIF89a";
+    const struct {
+        std::vector<int> Closed;
+        std::vector<std::string> Arguments;
+        const char* Writes; // the file the command makes, if any
+        std::string Begins; // its first bytes; for a map file, nothing: its size
+        int Status;
+    } Cases[] = {
+        {{1}, {"gen", "maze", Dir.File("g.map")}, "g.map", "", 0},
+        {{1}, {"render", Map, Dir.File("r.png")}, "r.png", Png, 0},
+        {{1}, {"render", Map, Dir.File("a.gif"), "--animate"}, "a.gif", Gif, 0},
+        {{1}, {"import", Dir.File("bench.map"), Dir.File("i.map")}, "i.map", "", 0},
+        {{0, 1, 2}, {"gen", "rooms", Dir.File("all.map")}, "all.map", "", 0},
+        {{0}, {"gen", "empty", Dir.File("in.map")}, "in.map", "", 0},
+        {{1}, {"find", Map, "--stats"}, nullptr, "", 0},
+        {{1}, {"batch", Map, Map}, nullptr, "", 0},
+        {{1}, {"find", Dir.File("gone.map")}, nullptr, "", 2},
+    };
+    for (const auto& C : Cases) {
+        const TProgramRun R = CliWithClosed(C.Arguments, C.Closed);
+        EXPECT_EQ(R.Status, C.Status) << C.Arguments[0] << ": " << R.Err;
+        if (C.Status == 0) {
+            EXPECT_EQ(R.Err, "") << C.Arguments[0];
+        }
+        if (C.Writes) {
+            const std::string Bytes = ReadBytes(Dir.File(C.Writes));
+            if (C.Begins.empty()) {
+                EXPECT_EQ(Bytes.size(), std::size_t(MapFileSize)) << C.Writes;
+            } else {
+                EXPECT_EQ(Bytes.substr(0, C.Begins.size()), C.Begins) << C.Writes;
+            }
+        }
+    }
+}
+
 TEST(CliHelp, EverySubcommandHasItsOwnHelp) {
     const struct {
         const char* Command;
