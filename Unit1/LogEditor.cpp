@@ -2,7 +2,6 @@
 #include "LogEditor.h"
 
 #include "FileDialog.h"
-#include "FileError.h"
 #include "StatsFile.h"
 
 #include <QKeyEvent>
@@ -145,8 +144,6 @@ void SaveLog(const QPlainTextEdit& Memo, const QString& Name) {
                       std::u16string_view(reinterpret_cast<const char16_t*>(Text.constData()),
                                           static_cast<std::size_t>(Text.size())));
     } catch (const EInOutError& E) {
-        if (E.Stage != TFileStage::Open || E.what() != InOutErrorText(E.ErrorCode))
-            throw;
-        throw EInOutError(E.ErrorCode, ("Cannot create file " + Name).toStdString(), E.Stage);
+        throw AsStatisticsFileError(E);
     }
 }

@@ -73,7 +73,5 @@ int ParseCount(const std::string& Option, const std::string& Text, int High) {
 }
 
 std::string FileMessage(const std::string& Path, const std::string& What) {
-    if (!Path.empty() && What.find(Path) != std::string::npos)
-        return What;
     return Path + ": " + What;
 }

@@ -24,6 +24,5 @@ std::uint64_t ParseSeed(const std::string& Option, const std::string& Text);
 double ParseShare(const std::string& Option, const std::string& Text);        // 0..1
 int ParseCount(const std::string& Option, const std::string& Text, int High); // 1..High
 
-// A message about a file that names it once: the storage's own texts may name
-// the file already.
+// A message about a file: "NAME: What". What never names the file itself.
 std::string FileMessage(const std::string& Path, const std::string& What);

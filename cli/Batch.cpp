@@ -36,7 +36,7 @@ TBatchRow RunBatchJob(const TBatchJob& Job, TMap& Map) {
         try {
             LoadMapFile(Job.MapFile, Map, Row.Start, Row.Finish);
         } catch (const EInOutError& E) {
-            Row.Error = E.what(); // the row names the file
+            Row.Error = RunnerErrorReason(E); // the row names the file
             return Row;
         }
         Row.Error = MissingPoints(Row.Start, Row.Finish);

@@ -155,8 +155,6 @@ public:
                 if (S)
                     Add(*S, Jobs);
             }
-        } catch (const EInOutError& E) {
-            throw ECommandError{FileMessage(File, E.what())};
         } catch (const EFormatError& E) {
             throw ECommandError{FileMessage(File, E.what())}; // changed since the first reading
         }
@@ -190,8 +188,6 @@ private:
                 if (std::optional<TScenario> S = Check.Take(Line))
                     Each(*S);
             Check.End();
-        } catch (const EInOutError& E) {
-            throw ECommandError{FileMessage(File, E.what())};
         } catch (const EFormatError& E) {
             throw ECommandError{FileMessage(File, E.what())};
         }

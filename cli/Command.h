@@ -23,7 +23,8 @@ struct ECommandError {
 struct TCommand {
     CLI::App* App = nullptr;
     // Runs after the command line was parsed; returns the exit status. Throws
-    // EUsageError, ECommandError or EOutputError.
+    // EUsageError, ECommandError, EInOutError (a file that cannot be read or
+    // written: main() words it) or EOutputError.
     std::function<int(TOutput&)> Run;
 };
 

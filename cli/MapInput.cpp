@@ -24,11 +24,7 @@ std::string MissingPoints(TGridPoint Start, TGridPoint Finish) {
 void LoadPlacedMap(const std::string& Path, std::optional<TGridPoint> WantStart,
                    std::optional<TGridPoint> WantFinish, TMap& Map, TGridPoint& Start,
                    TGridPoint& Finish) {
-    try {
-        LoadMapFile(Path, Map, Start, Finish);
-    } catch (const EInOutError& E) {
-        throw ECommandError{FileMessage(Path, E.what())};
-    }
+    LoadMapFile(Path, Map, Start, Finish);
     if (WantStart)
         Start = *WantStart;
     if (WantFinish)
@@ -69,18 +65,14 @@ bool TTextLines::Next(std::string_view& Line) {
         Buffer.resize(Kept + static_cast<std::size_t>(N));
         Total += static_cast<std::size_t>(N);
         if (Total > Limit)
-            throw EInOutError(0, "larger than " + std::to_string(Limit) + " bytes",
-                              TFileStage::Read);
+            throw EInOutError(TFileCode::TooLarge, Path, TFileStage::Read, 0,
+                              std::to_string(Limit));
         Ended = N == 0;
     }
 }
 
 void SaveMap(const std::string& Path, TMap& Map) {
-    try {
-        SaveMapFile(Path, Map);
-    } catch (const EInOutError& E) {
-        throw ECommandError{FileMessage(Path, E.what())};
-    }
+    SaveMapFile(Path, Map);
 }
 
 TGridPoint ParseCorner(const std::string& Option, const std::string& Text) {
@@ -90,9 +82,9 @@ TGridPoint ParseCorner(const std::string& Option, const std::string& Text) {
 TBenchmarkMap ReadBenchmarkMap(const std::string& Path) {
     try {
         return ParseBenchmarkMap(ReadRegularFile(Path, MaxBenchmarkFileBytes));
-    } catch (const EInOutError& E) {
-        throw ECommandError{FileMessage(Path, E.what())};
     } catch (const EFormatError& E) {
         throw ECommandError{FileMessage(Path, E.what())};
+    } catch (const std::bad_alloc&) {
+        throw EInOutError(TFileCode::OutOfMemory, Path, TFileStage::Read);
     }
 }

@@ -10,8 +10,8 @@
 #include <string_view>
 
 // Loads a map file and places the points given over the file's own. Throws
-// ECommandError naming the file, also when the map has no start or finish
-// cell and none was given.
+// EInOutError, or ECommandError naming the file when the map has no start or
+// finish cell and none was given.
 void LoadPlacedMap(const std::string& Path, std::optional<TGridPoint> WantStart,
                    std::optional<TGridPoint> WantFinish, TMap& Map, TGridPoint& Start,
                    TGridPoint& Finish);
@@ -39,7 +39,7 @@ private:
     bool Ended = false;
 };
 
-// Saves through the storage's writer; throws ECommandError naming the file.
+// Saves through the storage's writer. Throws EInOutError.
 void SaveMap(const std::string& Path, TMap& Map);
 
 struct TBenchmarkMap;
@@ -48,8 +48,8 @@ struct TBenchmarkMap;
 constexpr int MaxBenchmarkSide = 65536;
 constexpr std::size_t MaxBenchmarkFileBytes = std::size_t(1) << 28;
 
-// A benchmark map file; throws ECommandError naming the file (and the line and
-// column of a malformed one).
+// A benchmark map file. Throws EInOutError, or ECommandError naming the file
+// and the line and column of a malformed one.
 TBenchmarkMap ReadBenchmarkMap(const std::string& Path);
 
 // --at X,Y: a cell of a benchmark map, each 1..65536.

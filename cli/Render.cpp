@@ -10,7 +10,7 @@ void WritePicturePng(const TMap& Map, const std::string& Path) {
     try {
         Png = EncodePng(RenderMapPicture(Map));
     } catch (const EPngError& E) {
-        throw EInOutError(0, E.what(), TFileStage::Write);
+        throw EInOutError(TFileCode::CannotEncode, Path, TFileStage::Write, 0, E.what());
     }
     WriteFileSafely(Path, Png);
 }

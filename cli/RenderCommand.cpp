@@ -2,7 +2,6 @@
 #include "Animation.h"
 #include "Arguments.h"
 #include "Command.h"
-#include "FileError.h"
 #include "MapFile.h"
 #include "MapInput.h"
 #include "Output.h"
@@ -45,28 +44,16 @@ int RunRenderCommand(const TRenderOptions& O) {
     if (O.Animate) {
         LoadPlacedMap(O.Map, WantStart, WantFinish, Map, Start, Finish);
         const std::string Gif = AnimateSearch(Map, Start, Finish, Animation);
-        try {
-            WriteFileSafely(O.Picture, Gif);
-        } catch (const EInOutError& E) {
-            throw ECommandError{FileMessage(O.Picture, E.what())};
-        }
+        WriteFileSafely(O.Picture, Gif);
         return ExitFound;
     }
     if (O.Find) {
         LoadPlacedMap(O.Map, WantStart, WantFinish, Map, Start, Finish);
         RunFind(Map, Start, Finish);
     } else {
-        try {
-            LoadMapFile(O.Map, Map, Start, Finish);
-        } catch (const EInOutError& E) {
-            throw ECommandError{FileMessage(O.Map, E.what())};
-        }
+        LoadMapFile(O.Map, Map, Start, Finish);
     }
-    try {
-        WritePicturePng(Map, O.Picture);
-    } catch (const EInOutError& E) {
-        throw ECommandError{FileMessage(O.Picture, E.what())};
-    }
+    WritePicturePng(Map, O.Picture);
     return ExitFound;
 }
 

@@ -2,6 +2,7 @@
 // the window. find prints the same log lines the window appends for a Find.
 #include "Arguments.h"
 #include "Command.h"
+#include "FileError.h"
 #include "HelpFormat.h"
 #include "Output.h"
 #include "StandardDescriptors.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,13 @@ int Run(int Argc, char** Argv, TOutput& Out) {
             return ExitError;
         } catch (const ECommandError& E) {
             std::fprintf(stderr, "astar-grid-cli: %s\n", E.Text.c_str());
+            return ExitError;
+        } catch (const EInOutError& E) {
+            // The one place a file that cannot be read or written is worded.
+            std::fprintf(stderr, "astar-grid-cli: %s\n", RunnerErrorText(E).c_str());
+            return ExitError;
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "astar-grid-cli: out of memory\n");
             return ExitError;
         }
     }

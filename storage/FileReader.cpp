@@ -12,8 +12,8 @@
 
 namespace {
 
-[[noreturn]] void RefuseLarger(std::size_t Limit) {
-    throw EInOutError(0, "larger than " + std::to_string(Limit) + " bytes", TFileStage::Read);
+[[noreturn]] void RefuseLarger(const std::string& Name, std::size_t Limit) {
+    throw EInOutError(TFileCode::TooLarge, Name, TFileStage::Read, 0, std::to_string(Limit));
 }
 
 // One read, with a signal's interruption taken as a reason to try again.
@@ -27,26 +27,10 @@ ssize_t ReadSome(int Fd, char* Into, std::size_t Size, const std::string& Name) 
     }
 }
 
-} // namespace
-
-TFd OpenRegularFile(const std::string& Path) {
-    struct stat St {};
-    if (::stat(Path.c_str(), &St) == 0 && !S_ISREG(St.st_mode))
-        throw NotARegularFile(Path, St, TFileStage::Open);
-    TFd File(::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (File.Get() < 0)
-        throw ErrorFromErrno(errno, Path, TFileStage::Open);
-    if (::fstat(File.Get(), &St) != 0)
-        throw ErrorFromErrno(errno, Path, TFileStage::Open);
-    if (!S_ISREG(St.st_mode))
-        throw NotARegularFile(Path, St, TFileStage::Open);
-    return File;
-}
-
-std::string ReadToEnd(int Fd, const std::string& Name, std::size_t SizeHint, std::size_t Limit,
-                      TLonger Longer) {
+std::string ReadInto(int Fd, const std::string& Name, std::size_t SizeHint, std::size_t Limit,
+                     TLonger Longer) {
     if (Longer == TLonger::Refuse && SizeHint > Limit)
-        RefuseLarger(Limit);
+        RefuseLarger(Name, Limit);
     std::string Bytes(std::min(SizeHint, Limit), '\0');
     std::size_t Done = 0;
     for (;;) {
@@ -68,7 +52,7 @@ std::string ReadToEnd(int Fd, const std::string& Name, std::size_t SizeHint, std
             break;
         const auto Got = static_cast<std::size_t>(N);
         if (Done + Got > Limit && Longer == TLonger::Refuse)
-            RefuseLarger(Limit);
+            RefuseLarger(Name, Limit);
         const std::size_t Keep = std::min(Got, Limit - Done);
         Bytes.append(Probe, Keep);
         Done += Keep;
@@ -78,6 +62,31 @@ std::string ReadToEnd(int Fd, const std::string& Name, std::size_t SizeHint, std
     }
     Bytes.resize(Done);
     return Bytes;
+}
+
+} // namespace
+
+TFd OpenRegularFile(const std::string& Path) {
+    struct stat St {};
+    if (::stat(Path.c_str(), &St) == 0 && !S_ISREG(St.st_mode))
+        throw NotARegularFile(Path, St, TFileStage::Open);
+    TFd File(::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (File.Get() < 0)
+        throw ErrorFromErrno(errno, Path, TFileStage::Open);
+    if (::fstat(File.Get(), &St) != 0)
+        throw ErrorFromErrno(errno, Path, TFileStage::Open);
+    if (!S_ISREG(St.st_mode))
+        throw NotARegularFile(Path, St, TFileStage::Open);
+    return File;
+}
+
+std::string ReadToEnd(int Fd, const std::string& Name, std::size_t SizeHint, std::size_t Limit,
+                      TLonger Longer) {
+    try {
+        return ReadInto(Fd, Name, SizeHint, Limit, Longer);
+    } catch (const std::bad_alloc&) {
+        throw EInOutError(TFileCode::OutOfMemory, Name, TFileStage::Read);
+    }
 }
 
 std::string ReadRegularFile(const std::string& Path, std::size_t Limit) {

@@ -8,16 +8,11 @@
 
 namespace {
 
-constexpr int BadMapByte = 102;
-
 [[noreturn]] void RefuseByte(const std::string& Path, std::size_t Offset, unsigned Value,
                              const char* What) {
-    std::string Text = "Invalid map file";
-    if (!Path.empty())
-        Text += " " + Path;
-    Text += ": byte " + std::to_string(Value) + " at offset " + std::to_string(Offset) +
-            " is not a " + What + " code";
-    throw EInOutError(BadMapByte, Text, TFileStage::Read);
+    throw EInOutError(TFileCode::InvalidMapByte, Path, TFileStage::Read, 0,
+                      "byte " + std::to_string(Value) + " at offset " + std::to_string(Offset) +
+                          " is not a " + What + " code");
 }
 
 } // namespace
@@ -35,8 +30,7 @@ TMapBytes EncodeMap(const TMap& Map) {
 void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
                const std::string& Path) {
     if (Bytes.size() < MapFileSize)
-        throw EInOutError(ReadBeyondEndOfFile, InOutErrorText(ReadBeyondEndOfFile),
-                          TFileStage::Read);
+        throw EInOutError(TFileCode::ReadBeyondEndOfFile, Path, TFileStage::Read);
     TGridPoint Start = NoPoint;
     TGridPoint Finish = NoPoint;
     for (int X = 1; X <= MapSize; ++X)

@@ -25,9 +25,8 @@ class TConverter {
 public:
     TConverter() : Cd(iconv_open("CP1251", "UTF-16LE")) {
         if (Cd == reinterpret_cast<iconv_t>(-1))
-            throw EInOutError(errno,
-                              "Windows-1251 is not available: I/O error " + std::to_string(errno),
-                              TFileStage::Write);
+            throw EInOutError(TFileCode::CannotEncode, std::string(), TFileStage::Write, errno,
+                              "Windows-1251 is not available: I/O error " + std::to_string(errno));
     }
     ~TConverter() { iconv_close(Cd); }
     TConverter(const TConverter&) = delete;
@@ -89,4 +88,21 @@ std::string EncodeStatsText(std::u16string_view Text) {
 
 void SaveStatsFile(const std::string& Path, std::u16string_view Text) {
     WriteFileSafely(Path, EncodeStatsText(Text));
+}
+
+EInOutError AsStatisticsFileError(const EInOutError& E) {
+    if (E.Stage != TFileStage::Open)
+        return E;
+    switch (E.Code) {
+    case TFileCode::FileNotFound:
+    case TFileCode::InvalidFilename:
+    case TFileCode::TooManyOpenFiles:
+    case TFileCode::AccessDenied:
+    case TFileCode::Folder:
+    case TFileCode::DiskFull:
+    case TFileCode::SystemError:
+        return EInOutError(TFileCode::CannotCreateFile, E.Path, E.Stage, E.SystemError);
+    default:
+        return E;
+    }
 }

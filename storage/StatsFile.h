@@ -2,6 +2,8 @@
 // no header and no byte-order mark.
 #pragma once
 
+#include "FileError.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,3 +13,8 @@ std::string EncodeStatsText(std::u16string_view Text);
 
 // Writes the encoded text atomically. Throws EInOutError.
 void SaveStatsFile(const std::string& Path, std::u16string_view Text);
+
+// The window reports a statistics file that cannot be made as one that cannot
+// be created, with its name (CannotCreateFile); a refusal that names the file
+// and says why (a device, a FIFO) and a failure while writing keep their own.
+EInOutError AsStatisticsFileError(const EInOutError& E);

@@ -239,7 +239,7 @@ TEST_P(MapFileRefuses, WithItsNumberAndTextAndChangesNothing) {
                 LoadMapFile(Path, T.Map, T.StartPoint, T.FinishPoint);
                 ADD_FAILURE() << "loaded";
             } catch (const EInOutError& E) {
-                EXPECT_EQ(E.ErrorCode, R.Code);
+                EXPECT_EQ(E.Number(), R.Code);
                 if (R.Text) {
                     std::string Text = R.Text;
                     if (const auto At = Text.find("%s"); At != std::string::npos)

@@ -125,7 +125,7 @@ TEST_P(FailedSave, KeepsTheOldFileAndLeavesNoTemporary) {
         SaveMapFile(Dir.File(F.Target), T.Map);
         FAIL() << "saved";
     } catch (const EInOutError& E) {
-        EXPECT_EQ(E.ErrorCode, F.Code);
+        EXPECT_EQ(E.Number(), F.Code);
         EXPECT_STREQ(E.what(), F.Text);
         EXPECT_EQ(E.Stage, F.Stage);
     }
@@ -149,14 +149,14 @@ TEST(SafeSave, TooManyOpenFilesIsReportedForReadAndWrite) {
             SaveMapFile(Dir.File("old.map"), T.Map);
             ADD_FAILURE() << "saved";
         } catch (const EInOutError& E) {
-            EXPECT_EQ(E.ErrorCode, 4);
+            EXPECT_EQ(E.Number(), 4);
             EXPECT_STREQ(E.what(), "Too many open files");
         }
         try {
             LoadMapFile(Dir.File("old.map"), T.Map, T.StartPoint, T.FinishPoint);
             ADD_FAILURE() << "loaded";
         } catch (const EInOutError& E) {
-            EXPECT_EQ(E.ErrorCode, 4);
+            EXPECT_EQ(E.Number(), 4);
         }
     }
     EXPECT_EQ(ReadBytes(Dir.File("old.map")), OldContent);
@@ -263,7 +263,7 @@ TEST_P(SaveOntoSpecialFile, IsRefusedAndLeftAsItWas) {
                     W.Save(Path);
                     ADD_FAILURE() << "saved";
                 } catch (const EInOutError& E) {
-                    EXPECT_EQ(E.ErrorCode, 5);
+                    EXPECT_EQ(E.Number(), 5);
                     EXPECT_EQ(E.Stage, TFileStage::Open);
                     EXPECT_EQ(std::string(E.what()),
                               "File access denied: " + Path + " is not a regular file");
@@ -358,7 +358,7 @@ TEST_P(SaveAsUser, ChecksTheFileAsTheUserCanUseIt) {
                     EXPECT_NE(C.Outcome, TOutcome::Refused) << "saved";
                 } catch (const EInOutError& E) {
                     EXPECT_EQ(C.Outcome, TOutcome::Refused) << E.what();
-                    EXPECT_EQ(E.ErrorCode, 5);
+                    EXPECT_EQ(E.Number(), 5);
                     EXPECT_STREQ(E.what(), "File access denied");
                 }
             },
@@ -425,7 +425,7 @@ TEST(SafeSave, InPlaceAFileThatCannotGrowKeepsItsOldBytes) {
                 SaveMapFile(Path, T.Map);
                 ADD_FAILURE() << "saved";
             } catch (const EInOutError& E) {
-                EXPECT_EQ(E.ErrorCode, 101);
+                EXPECT_EQ(E.Number(), 101);
             }
         },
         true);
