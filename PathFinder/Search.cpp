@@ -4,6 +4,8 @@
 #include "SearchLoop.h"
 #include "SearchValues.h"
 
+#include <algorithm>
+
 TSearchOutcome SearchPath(TGridPoint Start, TGridPoint Finish, TMap& Map) {
     TFastOpenList List;
     TNoObserver Quiet;
@@ -23,4 +25,15 @@ bool FindPathLinear(TGridPoint Start, TGridPoint Finish, TMap& Map, int Capacity
 
 double SearchEstimate(TGridPoint Cell, TGridPoint Start, TGridPoint Finish) {
     return Estimate(Cell.X - Finish.X, Cell.Y - Finish.Y, Start.X - Finish.X, Start.Y - Finish.Y);
+}
+
+std::vector<TGridPoint> PathCells(const TMap& Map, TGridPoint Start, TGridPoint Finish) {
+    std::vector<TGridPoint> Cells;
+    TGridPoint P = CellAt(Map, Finish).Parent;
+    for (int Guard = 0;
+         !PointsEqual(P, Start) && !PointsEqual(P, NoPoint) && Guard < FieldCellCount;
+         ++Guard, P = CellAt(Map, P).Parent)
+        Cells.push_back(P);
+    std::reverse(Cells.begin(), Cells.end());
+    return Cells;
 }

@@ -6,6 +6,7 @@
 #include "Grid.h"
 
 #include <limits>
+#include <vector>
 
 // The search's tie-breaks depend on x87 extended precision (64-bit significand);
 // another long double would silently give other paths.
@@ -38,3 +39,9 @@ bool FindPathLinear(TGridPoint Start, TGridPoint Finish, TMap& Map,
 // The search keeps it in the start cell only; the tooltip and the replay show it
 // for every cell.
 double SearchEstimate(TGridPoint Cell, TGridPoint Start, TGridPoint Finish);
+
+// The cells strictly between Start and Finish on the path a search left in Map,
+// from the start's side, following Parent back from the finish. The walk stops at
+// a cell without a parent, and after FieldCellCount cells, so a broken chain
+// cannot loop; a sound search always leads back to the start.
+std::vector<TGridPoint> PathCells(const TMap& Map, TGridPoint Start, TGridPoint Finish);

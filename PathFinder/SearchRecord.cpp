@@ -2,6 +2,7 @@
 
 #include "OpenList.h"
 #include "SearchLoop.h"
+#include "SearchReport.h"
 
 std::size_t TSearchRecord::StepFirst(int Step) const {
     return Step <= 0 ? 0 : StepBegins[static_cast<std::size_t>(Step - 1)];
@@ -162,4 +163,92 @@ void RebuildSearch(TMap& Map, const TSearchRecord& Record, int Step) {
             break;
         }
     }
+}
+
+struct TRecordedSearch::TData {
+    TMap Before; // reset, as the search was handed it
+    TMap End;    // as the Find command leaves it
+    TMap Shown;  // as of the step asked for last
+    TSearchRecord Record;
+    std::uint16_t PathLength = 0;
+    TGridPoint ReachedFrom = NoPoint;
+};
+
+TRecordedSearch::TRecordedSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish)
+    : TRecordedSearch(Map, Start, Finish,
+                      [](TGridPoint S, TGridPoint F, TMap& M, TSearchRecorder& Recorder) {
+                          TFastOpenList List;
+                          RunSearch(S, F, M, List, Recorder);
+                      }) {}
+
+TRecordedSearch::TRecordedSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,
+                                 const TRun& Run)
+    : Data(std::make_unique<TData>()) {
+    TData& D = *Data;
+    D.Before = Map;
+    ResetForSearch(D.Before);
+    D.End = D.Before;
+    TSearchRecorder Recorder(D.Record, Start, Finish);
+    Run(Start, Finish, D.End, Recorder);
+    if (D.Record.Found) {
+        D.ReachedFrom = CellAt(D.End, Finish).Parent;
+        D.PathLength = TracePath(D.End, Start, Finish);
+    }
+}
+
+TRecordedSearch::~TRecordedSearch() = default;
+
+const TSearchRecord& TRecordedSearch::Record() const {
+    return Data->Record;
+}
+int TRecordedSearch::Expansions() const {
+    return Data->Record.Steps();
+}
+TGridPoint TRecordedSearch::Start() const {
+    return Data->Record.Start;
+}
+TGridPoint TRecordedSearch::Finish() const {
+    return Data->Record.Finish;
+}
+bool TRecordedSearch::Found() const {
+    return Data->Record.Found;
+}
+std::uint16_t TRecordedSearch::PathLength() const {
+    return Data->PathLength;
+}
+TGridPoint TRecordedSearch::ReachedFrom() const {
+    return Data->ReachedFrom;
+}
+
+std::vector<TGridPoint> TRecordedSearch::PathCells() const {
+    if (!Found())
+        return {};
+    return ::PathCells(Data->End, Start(), Finish());
+}
+
+const TMap& TRecordedSearch::MapAt(int Step) {
+    TData& D = *Data;
+    if (Step > Expansions())
+        return D.End;
+    // A whole rebuild each time is quick enough for playing and stepping back
+    // (bench/README.md), so no step is cached.
+    D.Shown = D.Before;
+    RebuildSearch(D.Shown, D.Record, Step);
+    return D.Shown;
+}
+
+TRecordedSearch::TStep TRecordedSearch::StepInfo(int Step) const {
+    const TData& D = *Data;
+    const TSearchEvent& E = D.Record.Events[D.Record.StepFirst(Step)];
+    const double H = SearchEstimate(E.Cell, Start(), Finish());
+    // G never changes once a cell is open, so the end map has it.
+    return {E.Cell, CellAt(D.End, E.Cell).G, H, E.F, E.Position, E.Moved, E.MovedFrom};
+}
+
+int TRecordedSearch::ListSize(int Step) const {
+    const TSearchRecord& R = Data->Record;
+    if (Step <= 0 || R.ListSizes.empty())
+        return 1;
+    const int Last = static_cast<int>(R.ListSizes.size());
+    return R.ListSizes[static_cast<std::size_t>(Step > Last ? Last : Step) - 1];
 }

@@ -8,6 +8,8 @@
 #include "SearchObserver.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 // Improved: an open cell given a cheaper route (the searches of any grid that do
@@ -81,3 +83,57 @@ TSearchRecord RecordSearch(TGridPoint Start, TGridPoint Finish, TMap& Map);
 // before the first expansion; Record.Steps(): as the search left them). A Step
 // outside 0..Steps() is taken as the nearer end.
 void RebuildSearch(TMap& Map, const TSearchRecord& Record, int Step);
+
+// One search with its record, as the replay, the trace and the animated picture
+// read it: the map as of any step, what each step did, the path. It owns copies of
+// the map (as the search was handed it, as it stood at the step asked for last, as
+// the Find command leaves it), so the map it was made from may change afterwards.
+class TRecordedSearch {
+public:
+    // A search that tells Recorder every event as it runs on Map, which has had
+    // ResetForSearch: the one search loop with any list, or another search
+    // written to the same events.
+    using TRun = std::function<void(TGridPoint Start, TGridPoint Finish, TMap& Map,
+                                    TSearchRecorder& Recorder)>;
+
+    // Copies Map and searches it from Start to Finish as the Find command does
+    // (the reset, the search, the path walk), every event recorded. Without Run,
+    // FindPath's search.
+    TRecordedSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish);
+    TRecordedSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish, const TRun& Run);
+    ~TRecordedSearch();
+    TRecordedSearch(const TRecordedSearch&) = delete;
+    TRecordedSearch& operator=(const TRecordedSearch&) = delete;
+
+    const TSearchRecord& Record() const;
+    int Expansions() const;
+    TGridPoint Start() const;
+    TGridPoint Finish() const;
+    bool Found() const;
+    std::uint16_t PathLength() const; // moves, as the log counts them; 0 without a path
+    TGridPoint ReachedFrom() const;   // the finish's parent when found
+    // The cells strictly between the start and the finish, from the start's side;
+    // empty without a path.
+    std::vector<TGridPoint> PathCells() const;
+
+    // Step 0 is the map before the first expansion, step k (1..Expansions())
+    // after the k-th, step Expansions() + 1 the map as the Find command leaves
+    // it, the path marked. A step below 0 is taken as 0. The reference holds
+    // until the next call.
+    const TMap& MapAt(int Step);
+
+    struct TStep {
+        TGridPoint Cell;  // the cell expanded
+        double G, H, F;   // its values
+        int Position;     // the list position it was taken from
+        TGridPoint Moved; // the entry that moved into that position
+        int MovedFrom;    // from where, 0 when none moved
+    };
+    TStep StepInfo(int Step) const; // 1..Expansions()
+    // Entries on the open list after Step.
+    int ListSize(int Step) const;
+
+private:
+    struct TData;
+    std::unique_ptr<TData> Data;
+};

@@ -21,19 +21,10 @@ std::string TimeText(std::uint64_t Milliseconds) {
 }
 
 std::uint16_t TracePath(TMap& Map, TGridPoint Start, TGridPoint Finish) {
-    TGridPoint Cur = CellAt(Map, Finish).Parent;
-    std::uint16_t Count = 1;
-    // A sound search always leads back to the start; the bound only keeps a
-    // broken chain from looping.
-    for (int Guard = 0; !PointsEqual(Cur, Start) && Guard < FieldCellCount; ++Guard) {
-        if (PointsEqual(Cur, NoPoint))
-            break;
-        TCell& C = CellAt(Map, Cur);
-        C.Mark = mkPath;
-        ++Count;
-        Cur = C.Parent;
-    }
-    return Count;
+    const std::vector<TGridPoint> Cells = PathCells(Map, Start, Finish);
+    for (TGridPoint P : Cells)
+        CellAt(Map, P).Mark = mkPath;
+    return static_cast<std::uint16_t>(Cells.size() + 1);
 }
 
 std::vector<std::string> FindLogLines(bool Found, std::uint16_t PathLength,

@@ -5,7 +5,7 @@
 #include "FlatButton.h"
 #include "MapView.h"
 #include "Picture.h"
-#include "ReplaySearch.h"
+#include "SearchRecord.h"
 #include "Windows.h"
 
 #include <QKeyEvent>
@@ -168,7 +168,7 @@ TReplayWindow::~TReplayWindow() = default;
 
 void TReplayWindow::Load(const TMap& Map, TGridPoint Start, TGridPoint Finish) {
     Pause();
-    Search = std::make_unique<TReplaySearch>(Map, Start, Finish);
+    Search = std::make_unique<TRecordedSearch>(Map, Start, Finish);
     Current = 0;
     ShowRate();
     Show();
@@ -245,7 +245,7 @@ void TReplayWindow::Show() {
     if (Current == 0) {
         Text = QStringLiteral("Поиск начинается с клетки %1").arg(PointText(Search->Start()));
     } else if (Current < Count) {
-        const TReplaySearch::TStep S = Search->StepInfo(Current);
+        const TRecordedSearch::TStep S = Search->StepInfo(Current);
         DrawFrame(Canvas, S.Cell, HighlightColor);
         Text = QStringLiteral("Раскрыта клетка %1\nместо в открытом списке: %2\nG %3  H %4  F %5")
                    .arg(PointText(S.Cell))

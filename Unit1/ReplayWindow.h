@@ -14,7 +14,7 @@ class QSlider;
 class QTimer;
 class QToolButton;
 class TImage;
-class TReplaySearch;
+class TRecordedSearch;
 
 class TReplayWindow : public QWidget {
 public:
@@ -55,7 +55,7 @@ private:
     void Pause();
     void Tick();
 
-    std::unique_ptr<TReplaySearch> Search;
+    std::unique_ptr<TRecordedSearch> Search;
     QTimer* PlayTimer;
     int Current = 0;
     double Due = 0; // steps the timer owes, fractions included

@@ -5,8 +5,6 @@
 #include "SearchRecord.h"
 
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -22,19 +20,6 @@ std::vector<TGifPixel> MapColours() {
     return Colours;
 }
 
-// The cells between the start and the finish, from the start's side.
-std::vector<TGridPoint> PathCells(const TMap& Map, TGridPoint Start, TGridPoint Finish) {
-    std::vector<TGridPoint> Cells;
-    TGridPoint P = CellAt(Map, Finish).Parent;
-    // As in the path walk of Find: the bound keeps a broken chain from looping.
-    for (int Guard = 0;
-         !PointsEqual(P, Start) && !PointsEqual(P, NoPoint) && Guard < FieldCellCount;
-         ++Guard, P = CellAt(Map, P).Parent)
-        Cells.push_back(P);
-    std::reverse(Cells.begin(), Cells.end());
-    return Cells;
-}
-
 } // namespace
 
 std::string AnimateSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,
@@ -46,20 +31,13 @@ std::string AnimateSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,
         if (Ms < 0 || Ms > 655350)
             throw std::invalid_argument("a frame is shown for 0 to 655350 ms");
 
-    auto Owner = std::make_unique<std::array<TMap, 2>>();
-    TMap& Before = (*Owner)[0]; // reset, as the search is handed it
-    TMap& Frame = (*Owner)[1];  // as the frame shows it
-    Before = Map;
-    ResetForSearch(Before);
-    Frame = Before;
-    const TSearchRecord Record = RecordSearch(Start, Finish, Frame);
-    const std::vector<TGridPoint> Path =
-        Record.Found ? PathCells(Frame, Start, Finish) : std::vector<TGridPoint>();
+    TRecordedSearch Search(Map, Start, Finish);
+    const std::vector<TGridPoint> Path = Search.PathCells();
 
     std::vector<int> Steps;
-    for (int K = 0; K < Record.Steps(); K += Options.Every)
+    for (int K = 0; K < Search.Expansions(); K += Options.Every)
         Steps.push_back(K);
-    Steps.push_back(Record.Steps());
+    Steps.push_back(Search.Expansions());
     const std::size_t Frames = Steps.size() + Path.size();
 
     TGifAnimation Gif(PictureSize, PictureSize, MapColours());
@@ -71,14 +49,14 @@ std::string AnimateSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,
     };
     std::size_t Index = 0;
     for (int K : Steps) {
-        Frame = Before;
-        RebuildSearch(Frame, Record, K);
-        DrawWholeMap(Canvas, Frame);
+        DrawWholeMap(Canvas, Search.MapAt(K));
         Add(Index++);
     }
+    // The path cell by cell onto the last step's picture, from the start's side.
+    // Only a cell's own mark changes, so the map of the end draws each one.
+    const TMap& End = Search.MapAt(Search.Expansions() + 1);
     for (TGridPoint P : Path) {
-        CellAt(Frame, P).Mark = mkPath;
-        DrawMapCell(Canvas, Frame, P.X, P.Y);
+        DrawMapCell(Canvas, End, P.X, P.Y);
         Add(Index++);
     }
     return Gif.Finish();

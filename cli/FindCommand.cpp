@@ -102,11 +102,8 @@ int RunFindCommand(const TFindOptions& O, TOutput& Out) {
     // The trace comes from a search of its own on a copy, so that the timed
     // search is the one the window runs.
     std::vector<std::string> Trace;
-    if (O.Trace) {
-        auto Copy = std::make_unique<TMap>(Map);
-        ResetForSearch(*Copy);
-        Trace = TraceLines(RecordSearch(Start, Finish, *Copy), O.Exact);
-    }
+    if (O.Trace)
+        Trace = TraceLines(TRecordedSearch(Map, Start, Finish).Record(), O.Exact);
     const TFindResult R = RunFind(Map, Start, Finish);
     const int Status = R.Found ? ExitFound : ExitNoPath;
     if (O.Json) {

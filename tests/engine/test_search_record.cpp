@@ -1,6 +1,7 @@
 #include "OpenList.h"
 #include "SearchLoop.h"
 #include "SearchRecord.h"
+#include "SearchReport.h"
 #include "TestGrid.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,91 @@ TEST(RecordedSearch, EndsAndDropsAreRecorded) {
     EXPECT_EQ(Again.At(2, 2).Mark, mkClosed); // the end is not there yet
     RebuildSearch(Again.Map, R, R.Steps() + 5);
     EXPECT_EQ(FirstDifference(Again.Map, T.Map), "");
+}
+
+// The recorded search ends with the map the Find command leaves, path and all, on
+// copies of its own; its path cells are the cells marked as the path, a chain of
+// neighbours from the start to the finish.
+struct TEndCase {
+    const char* Name;
+    void (*Build)(TTestGrid&);
+    TGridPoint From, To;
+};
+
+void OpenField(TTestGrid&) {}
+void WallWithGap(TTestGrid& T) {
+    for (int Y = 1; Y <= MapSize; ++Y)
+        if (Y != 50)
+            T.SetTerrain(20, Y, trWall);
+    T.SetTerrain(25, 10, trWeight1);
+}
+void FinishBoxedIn(TTestGrid& T) {
+    for (int i = 1; i <= 8; ++i)
+        T.SetTerrain(30 + Directions[i].DX, 30 + Directions[i].DY, trWall);
+}
+
+bool Adjacent(TGridPoint A, TGridPoint B) {
+    const int DX = A.X - B.X, DY = A.Y - B.Y;
+    return !Same(A, B) && DX >= -1 && DX <= 1 && DY >= -1 && DY <= 1;
+}
+
+TEST(RecordedSearch, EndsAsTheFindCommandLeavesTheMap) {
+    const TEndCase Cases[] = {{"open field", OpenField, {5, 40}, {45, 12}},
+                              {"wall with a gap", WallWithGap, {3, 3}, {40, 5}},
+                              {"next to each other", OpenField, {7, 7}, {8, 8}},
+                              {"finish boxed in", FinishBoxedIn, {2, 2}, {30, 30}}};
+    for (const TEndCase& K : Cases) {
+        SCOPED_TRACE(K.Name);
+        TTestGrid T;
+        K.Build(T);
+        TTestGrid Found;
+        K.Build(Found);
+        const TFindResult Want = RunFind(Found.Map, K.From, K.To);
+
+        TRecordedSearch Search(T.Map, K.From, K.To);
+        InitMap(T.Map, T.StartPoint, T.FinishPoint); // the copy is the search's own
+        EXPECT_EQ(Search.Found(), Want.Found);
+        EXPECT_EQ(Search.PathLength(), Want.Found ? Want.PathLength : 0);
+        EXPECT_EQ(Search.Expansions(), Want.Expanded);
+        EXPECT_EQ(FirstDifference(Search.MapAt(Search.Expansions() + 1), Found.Map), "");
+
+        const std::vector<TGridPoint> Path = Search.PathCells();
+        EXPECT_EQ(static_cast<int>(Path.size()), Want.Found ? Want.PathLength - 1 : 0);
+        EXPECT_EQ(static_cast<int>(Path.size()), CountMark(Found.Map, mkPath));
+        TGridPoint Before = K.From;
+        for (TGridPoint P : Path) {
+            EXPECT_EQ(Found.At(P.X, P.Y).Mark, mkPath) << P.X << "," << P.Y;
+            EXPECT_TRUE(Adjacent(Before, P)) << P.X << "," << P.Y;
+            Before = P;
+        }
+        if (Want.Found) {
+            EXPECT_TRUE(Adjacent(Before, K.To));
+            EXPECT_TRUE(Same(Search.ReachedFrom(), Before));
+        }
+    }
+}
+
+// Any search that reports to the recorder can be recorded: here the plain list of
+// five, which drops pushes. The last step shows the map that search left.
+TEST(RecordedSearch, RecordsTheSearchItIsGiven) {
+    TTestGrid T;
+    for (int Y = 1; Y <= MapSize; ++Y)
+        T.SetTerrain(4, Y, trWall);
+    const auto PlainOfFive = [](TGridPoint S, TGridPoint F, TMap& Map, TSearchRecorder& Recorder) {
+        TPlainOpenList List;
+        List.List.Capacity = 5;
+        RunSearch(S, F, Map, List, Recorder);
+    };
+    TRecordedSearch Search(T.Map, {2, 2}, {30, 30}, PlainOfFive);
+    ResetForSearch(T.Map);
+    EXPECT_FALSE(FindPathLinear({2, 2}, {30, 30}, T.Map, 5));
+    EXPECT_FALSE(Search.Found());
+    EXPECT_EQ(Search.ListSize(Search.Expansions()), 0);
+    EXPECT_TRUE(
+        std::any_of(Search.Record().Events.begin(), Search.Record().Events.end(),
+                    [](const TSearchEvent& E) { return E.Kind == TSearchEventKind::Dropped; }));
+    EXPECT_EQ(FirstDifference(Search.MapAt(Search.Expansions()), T.Map), "");
+    EXPECT_TRUE(Search.PathCells().empty());
 }
 
 } // namespace
