@@ -146,8 +146,8 @@ void TGifAnimation::AddFrame(const TGifPixel* Pixels, int Stride, int DelayMs) {
     // leaves the file as it was.
     const int W = Right - Left;
     // Inside the rectangle, a pixel that stays as it was is written as the
-    // transparent index: long runs of one index are what LZW packs best. A search
-    // of 993 expansions, a frame every 8, took 88 KB instead of 732 KB.
+    // transparent index: long runs of one index are what LZW packs best, and an
+    // animation is many times smaller for it (bench/README.md).
     const bool Transparent = FrameCount > 0 && Transparency >= 0;
     std::vector<GifPixelType> Indices(static_cast<std::size_t>(W) * (Bottom - Top));
     for (int Y = Top; Y < Bottom; ++Y)

@@ -132,10 +132,8 @@ void DrawMapCell(TCanvas& Canvas, const TMap& Map, int X, int Y) {
 // Row after row of cells, and within it pixel row after pixel row, so the
 // picture is written front to back. Of a cell row's ten pixel rows only the
 // four kinds are put together from tiles, ten pixels at a time; the others are
-// copies of the one they equal, a whole row at a time. Measured on the
-// benchmark maps: 228-355 us drawn cell by cell through the canvas, 44 us
-// copying every tile row, 39 us with the row copies; writing every pixel of
-// the picture with one value takes 26 us.
+// copies of the one they equal, a whole row at a time: on the benchmark maps
+// that comes near the floor of writing every pixel once (bench/README.md).
 static TPixelRect DrawTiles(TCanvas& Canvas, const TMap& Map, TDrawnCells* Drawn) {
     TPixelBuffer& Buffer = Canvas.Pixels();
     if (Buffer.Width() < CellSize * MapSize || Buffer.Height() < CellSize * MapSize) {

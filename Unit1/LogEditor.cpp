@@ -45,7 +45,7 @@ protected:
 
 // The log's layout. Qt repaints the whole log whenever the number of lines
 // changes, which is every append: 20-odd lines of text drawn again for the three
-// of a Find (about 290 of the click's 390 us in the log, offscreen). An append
+// of a Find, most of the click's time (bench/README.md). An append
 // changes nothing above the point where it starts, so while AppendLogLines
 // works the layout keeps its repaint request to itself and the append repaints
 // from that point down; a scroll that follows moves the pixels already there.

@@ -66,8 +66,8 @@ void DrawCell(int X, int Y) {
 
 // Every pixel is drawn again, as DrawMap always has, but only the cells whose
 // codes changed since they were last drawn go to the screen: a second Find on
-// an unchanged map repaints nothing (a whole-picture repaint costs about 60 us
-// offscreen, more than the drawing itself).
+// an unchanged map repaints nothing (a whole-picture repaint costs more than
+// the drawing itself: bench/README.md).
 void DrawMap() {
     TImage& Picture = *Form1->Image1;
     Picture.UpdateOnly(DrawWholeMap(Picture.Canvas(), Map, Picture.Drawn()));

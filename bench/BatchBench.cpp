@@ -40,8 +40,8 @@ public:
                         std::nullopt, *Map, Start, Finish);
             TBatchJob Job;
             Job.Name = Job.MapFile = (Folder / ("m" + std::to_string(I) + ".map")).string();
-            // Written plainly: the safe writer's sync of every file would make the
-            // setup take half a minute.
+            // Written plainly: the safe writer syncs every file, which would make
+            // the setup far longer than the runs.
             const TMapBytes Bytes = EncodeMap(*Map);
             std::ofstream(Job.MapFile, std::ios::binary)
                 .write(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());

@@ -93,8 +93,8 @@ public:
     }
 
 private:
-    // 16 measured best on the benchmark maps: the lists there hold up to 1200
-    // entries, so a search scans at most 16 entries of a block and 75 block minima.
+    // The best size on the benchmark maps, whose lists stay far below the capacity
+    // (bench/README.md): few entries a block to scan and few block minima.
     static constexpr int BlockSize = 16;
     static constexpr int Blocks = (OpenListCapacity + BlockSize - 1) / BlockSize;
     static int BlockOf(int Position) {
@@ -107,11 +107,11 @@ private:
     // a mask: a running minimum is a chain of 16 dependent steps on the way to the
     // next expansion, the tree four. The last block, part full, by a running minimum
     // over its entries: in a maze the list holds a few entries, and the whole tree
-    // over a block kept at infinity past them made the maze 40 % slower.
-    // Slower: a running minimum over the block minima by groups of four in FindMin,
-    // or two running minima (10-15 % over the 400 mixed maps); groups of 16 blocks
-    // with their own minimum, so that FindMin scans one group (10 %: a second
-    // rescan on every expansion).
+    // over a block kept at infinity past them made the maze slower.
+    // Tried and slower (bench/README.md): a running minimum over the block minima
+    // by groups of four in FindMin, or two running minima; groups of 16 blocks with
+    // their own minimum, so that FindMin scans one group (a second rescan on every
+    // expansion).
     void Rescan(int Block) {
         const int First = FirstOf(Block);
         const int Last = First + BlockSize - 1;
@@ -122,8 +122,7 @@ private:
         const double* const Slots = &Fs[First];
         __m128d V[BlockSize / 2];
         // Two 8-byte loads a pair: the slot an expansion has just written is forwarded
-        // from its 8-byte store, which a 16-byte load spanning it would wait out
-        // (3 % over the 400 mixed maps).
+        // from its 8-byte store, which a 16-byte load spanning it would wait out.
         for (int I = 0; I < BlockSize / 2; ++I)
             V[I] = _mm_loadh_pd(_mm_load_sd(Slots + 2 * I), Slots + 2 * I + 1);
         __m128d M[BlockSize / 2];

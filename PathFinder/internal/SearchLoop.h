@@ -102,8 +102,8 @@ TSearchOutcome RunSearch(TGridPoint Start, TGridPoint Finish, TMap& Map, List& O
         }
         // One test per neighbour, on its terrain and mark at once: a wall is never
         // entered, and a cell open or closed already keeps its first route. Unrolled,
-        // every direction's distance, step and factor are constants (measured 4-11 %
-        // faster on every benchmark map, 7 % over the 400 mixed maps).
+        // every direction's distance, step and factor are constants, which paid on
+        // every benchmark map (bench/README.md).
 #pragma GCC unroll 8
         for (int i = 1; i <= 8; ++i) {
             TCell& N = *Neighbours[i];
