@@ -3,7 +3,6 @@
 #include "SearchValues.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -17,13 +16,14 @@
 // worked through in any order, with no sorting.
 //
 // The figure returned is the search's own double arithmetic (StepG) along the
-// cheapest routes: beside its whole sum each cell keeps the least StepG sum over
-// the routes that reach it at that whole sum. A cell's cheapest predecessors lie a
-// whole bucket or more below it, so that figure is final before the cell is taken.
-// The least StepG sum over all routes lies on a route that is cheapest in whole
-// hundredths (the sums' rounding is some 1e-10 where routes differ by 0.01 or
-// more), and rounding is monotone, so this is the figure a Dijkstra over the
-// StepG sums themselves gives, to the bit.
+// cheapest routes: once the finish is reached, the cells on some cheapest route
+// to it are marked, walking back over the steps whose whole sums add up, and
+// each of them gets the least StepG sum over those routes, in the order the cells
+// were taken (a cell's cheapest predecessors lie a whole bucket or more below it,
+// so they come first). The least StepG sum over all routes lies on a route that
+// is cheapest in whole hundredths (the sums' rounding is some 1e-10 where routes
+// differ by 0.01 or more), and rounding is monotone, so this is the figure a
+// Dijkstra over the StepG sums themselves gives, to the bit.
 namespace {
 
 constexpr std::uint32_t BucketWidth = 100;
@@ -32,13 +32,26 @@ constexpr std::uint32_t Unreached = std::numeric_limits<std::uint32_t>::max();
 constexpr double DearestCost = 1000.0;
 
 struct TWorkspace {
-    std::array<std::uint32_t, IndexedCells> Straight; // hundredths; 0 for a wall or a cell done
+    std::array<std::uint32_t, IndexedCells> Straight; // hundredths; 0: a wall or a cell taken
     std::array<std::uint32_t, IndexedCells> Diagonal;
-    std::array<double, IndexedCells> Cost;
     std::array<std::uint32_t, IndexedCells> Best;
-    std::array<double, IndexedCells> G; // the StepG sum that goes with Best
-    std::vector<std::vector<std::uint16_t>> Buckets;
+    std::array<std::uint16_t, IndexedCells> Taken; // the cells in the order they were taken
+    std::array<std::uint8_t, IndexedCells> OnRoute;
+    std::array<double, IndexedCells> G; // StepG sums, for the cells on a cheapest route
+    // The ring: each bucket a list of entries, newest first, in one flat array.
+    // A cell taken gives at most eight entries, so the array never fills.
+    std::array<std::uint16_t, 8 * IndexedCells + 1> Entry;
+    std::array<std::uint32_t, 8 * IndexedCells + 1> Below; // the entry after it, 0 for none
+    std::vector<std::uint32_t> Head;                       // each bucket's first entry
 };
+
+constexpr std::array<int, 9> Offsets() {
+    std::array<int, 9> Offset{};
+    for (int i = 1; i <= 8; ++i)
+        Offset[i] = CellIndex({Directions[i].DX, Directions[i].DY});
+    return Offset;
+}
+constexpr std::array<int, 9> Offset = Offsets();
 
 } // namespace
 
@@ -53,81 +66,114 @@ std::optional<double> CheapestCost(const TMap& Map, TGridPoint Start, TGridPoint
         for (int Y = 0; Y < IndexedSide; ++Y) {
             const TCell& C = Column[Y];
             const int I = CellIndex({X, Y});
+            W.Best[I] = Unreached;
             const bool Field = X >= 1 && X <= MapSize && Y >= 1 && Y <= MapSize;
             if (!Field || C.Terrain == trWall) {
                 W.Straight[I] = W.Diagonal[I] = 0;
                 continue;
             }
-            if (!(C.Cost >= 1.0) || C.Cost > DearestCost || C.Cost != std::floor(C.Cost))
+            if (!(C.Cost >= 1.0 && C.Cost <= DearestCost) ||
+                static_cast<double>(static_cast<std::uint32_t>(C.Cost)) != C.Cost)
                 throw std::invalid_argument(
                     "a passable cell's cost is not a whole number from 1 to 1000");
             const auto Whole = static_cast<std::uint32_t>(C.Cost);
             W.Straight[I] = Whole * 100;
             W.Diagonal[I] = Whole * 142;
-            W.Cost[I] = C.Cost;
-            W.Best[I] = Unreached;
             Dearest = C.Cost > Dearest ? C.Cost : Dearest;
         }
     }
-    std::array<int, 9> Offset{};
-    for (int i = 1; i <= 8; ++i)
-        Offset[i] = CellIndex({Directions[i].DX, Directions[i].DY});
 
     // A step lands at most Dearest * 142 / 100 buckets ahead: the ring holds more.
     std::size_t Ring = 1;
     while (Ring < static_cast<std::size_t>(Dearest) * 142 / BucketWidth + 2)
         Ring *= 2;
-    if (W.Buckets.size() < Ring)
-        W.Buckets.resize(Ring);
+    W.Head.assign(Ring, 0);
     const std::size_t Mask = Ring - 1;
 
     const int From = CellIndex(Start), To = CellIndex(Finish);
     if (W.Straight[To] == 0)
         return std::nullopt;
     W.Best[From] = 0;
-    W.G[From] = 0.0;
     W.Straight[From] = W.Diagonal[From] = 0; // never entered again
-    W.Buckets[0].push_back(static_cast<std::uint16_t>(From));
-    std::size_t Pending = 1;
-    TCell Entered; // StepG's own arithmetic, so that the sums are the search's to the bit
-    std::optional<double> Result;
-    for (std::size_t Turn = 0; Pending > 0 && !Result; ++Turn) {
-        std::vector<std::uint16_t>& Bucket = W.Buckets[Turn & Mask];
+    std::uint32_t Entries = 1;               // entry 0 is "none"
+    W.Entry[Entries] = static_cast<std::uint16_t>(From);
+    W.Below[Entries] = 0;
+    W.Head[0] = Entries++;
+    std::size_t Pending = 1, Count = 0;
+    bool Reached = false;
+    for (std::size_t Turn = 0; Pending > 0 && !Reached; ++Turn) {
         // Steps from this bucket land in later ones: it does not grow while read.
-        for (const std::uint16_t I : Bucket) {
+        std::uint32_t E = W.Head[Turn & Mask];
+        W.Head[Turn & Mask] = 0;
+        for (; E != 0; E = W.Below[E]) {
             --Pending;
+            const int I = W.Entry[E];
             if (W.Straight[I] == 0 && I != From)
-                continue; // done already: an entry left behind by a cheaper one
+                continue; // taken already: an entry left behind by a cheaper one
             W.Straight[I] = W.Diagonal[I] = 0;
+            W.Taken[Count++] = static_cast<std::uint16_t>(I);
             if (I == To) {
-                Result = W.G[I];
+                Reached = true;
                 break;
             }
             const std::uint32_t BestI = W.Best[I];
-            const double GI = W.G[I];
             for (int i = 1; i <= 8; ++i) {
                 const int J = I + Offset[i];
                 const std::uint32_t Step = i % 2 ? W.Straight[J] : W.Diagonal[J];
-                if (Step == 0)
-                    continue;
                 const std::uint32_t Sum = BestI + Step;
-                if (Sum > W.Best[J])
-                    continue;
-                Entered.Cost = W.Cost[J];
-                const double NG = StepG(Entered, i, GI);
-                if (Sum < W.Best[J]) {
+                if (Step != 0 && Sum < W.Best[J]) {
                     W.Best[J] = Sum;
-                    W.G[J] = NG;
-                    W.Buckets[(Sum / BucketWidth) & Mask].push_back(static_cast<std::uint16_t>(J));
+                    std::uint32_t& Head = W.Head[(Sum / BucketWidth) & Mask];
+                    W.Entry[Entries] = static_cast<std::uint16_t>(J);
+                    W.Below[Entries] = Head;
+                    Head = Entries++;
                     ++Pending;
-                } else if (NG < W.G[J]) {
-                    W.G[J] = NG;
                 }
             }
         }
-        Bucket.clear();
     }
-    for (std::size_t B = 0; B < Ring; ++B)
-        W.Buckets[B].clear(); // what the finish left waiting
-    return Result;
+    if (!Reached)
+        return std::nullopt;
+
+    // Back from the finish over the steps of cheapest routes. A step's whole cost
+    // is read from the map again: the taken cells have given theirs up.
+    const auto StepCost = [&Map](int J, int i) {
+        const TGridPoint P = CellOfIndex(J);
+        return static_cast<std::uint32_t>(Map[P.X][P.Y].Cost) * (i % 2 ? 100u : 142u);
+    };
+    const auto Tight = [&](int I, int J, int i) {
+        // Only a taken cell can precede on a cheapest route; walls and the
+        // cells never reached are not taken.
+        return W.Straight[I] == 0 && W.Best[I] != Unreached && W.Best[I] < W.Best[J] &&
+               W.Best[I] + StepCost(J, i) == W.Best[J];
+    };
+    for (std::size_t K = 0; K < Count; ++K)
+        W.OnRoute[W.Taken[K]] = 0;
+    W.OnRoute[To] = 1;
+    for (std::size_t K = Count; K-- > 1;) {
+        const int J = W.Taken[K];
+        if (W.OnRoute[J])
+            for (int i = 1; i <= 8; ++i)
+                if (Tight(J - Offset[i], J, i))
+                    W.OnRoute[J - Offset[i]] = 1;
+    }
+    TCell Entered; // StepG's own arithmetic, so that the sums are the search's to the bit
+    W.G[From] = 0.0;
+    for (std::size_t K = 1; K < Count; ++K) {
+        const int J = W.Taken[K];
+        if (!W.OnRoute[J])
+            continue;
+        const TGridPoint P = CellOfIndex(J);
+        Entered.Cost = Map[P.X][P.Y].Cost;
+        double Least = std::numeric_limits<double>::infinity();
+        for (int i = 1; i <= 8; ++i) {
+            const int I = J - Offset[i];
+            if (Tight(I, J, i)) {
+                const double G = StepG(Entered, i, W.G[I]);
+                Least = G < Least ? G : Least;
+            }
+        }
+        W.G[J] = Least;
+    }
+    return W.G[To];
 }

@@ -3,6 +3,7 @@
 // window. The summary at the end gives the ratios in this one run.
 
 #include "BenchMaps.h"
+#include "Cheapest.h"
 #include "HeapSearch.h"
 #include "RatioReporter.h"
 #include "SearchReport.h"
@@ -143,6 +144,35 @@ template <TSearchFn Search> void Mixed400Case(benchmark::State& State) {
         Seconds * 1e9 / (static_cast<double>(State.iterations()) * static_cast<double>(Expanded));
 }
 
+// The batch command's cheapest cost beside each search: the same map over and
+// over, and the 400 maps once each.
+void CheapestCase(benchmark::State& State, const TBenchMap& M) {
+    for (auto _ : State) {
+        const Clock::time_point Before = Clock::now();
+        benchmark::DoNotOptimize(CheapestCost(*M.Map, M.Start, M.Finish));
+        const Clock::time_point After = Clock::now();
+        State.SetIterationTime(std::chrono::duration<double>(After - Before).count());
+    }
+}
+
+void Cheapest400Case(benchmark::State& State) {
+    const std::vector<TMixedMap>& Maps = MixedMaps();
+    auto Map = std::make_unique<TMap>();
+    for (auto _ : State) {
+        double Span = 0;
+        for (const TMixedMap& M : Maps) {
+            LoadMixed(M, *Map);
+            const Clock::time_point Before = Clock::now();
+            benchmark::DoNotOptimize(CheapestCost(*Map, M.Start, M.Finish));
+            const Clock::time_point After = Clock::now();
+            Span += std::chrono::duration<double>(After - Before).count();
+        }
+        State.SetIterationTime(Span);
+    }
+    State.counters["us_per_map"] = benchmark::Counter(1e6 / static_cast<double>(MixedMaps().size()),
+                                                      benchmark::Counter::kAvgIterationsRate);
+}
+
 constexpr const char* Mixed400 = "Mixed400";
 
 // The ratios mean something only while both searches do the same work.
@@ -186,7 +216,11 @@ void RegisterCases() {
         Add("RunFind", RunFindCase);
         Add("FindPathMixed", MixedCase<FastSearch>);
         Add("PlainMixed", MixedCase<PlainSearch>);
+        Add("Cheapest", CheapestCase);
     }
+    benchmark::RegisterBenchmark((std::string("Cheapest/") + Mixed400).c_str(), Cheapest400Case)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     for (const auto& [Variant, Case] : {std::pair{"FindPathMixed", Mixed400Case<FastSearch>},
                                         std::pair{"PlainMixed", Mixed400Case<PlainSearch>}})
         benchmark::RegisterBenchmark((std::string(Variant) + "/" + Mixed400).c_str(), Case)
@@ -224,11 +258,11 @@ int main(int argc, char** argv) {
     for (const TBenchMap& M : BenchMaps())
         Rows.push_back(M.Name);
     Rows.push_back(Mixed400);
-    TRatioReporter Reporter(Rows,
-                            {"FindPath", "Plain", "Heap", "RunFind", "FindPathMixed", "PlainMixed"},
-                            Targets(), {},
-                            isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular);
+    TRatioReporter Reporter(
+        Rows, {"FindPath", "Plain", "Heap", "RunFind", "FindPathMixed", "PlainMixed", "Cheapest"},
+        Targets(), {},
+        isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                              : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     benchmark::Shutdown();
     return Reporter.TargetsMet() ? 0 : 2;
