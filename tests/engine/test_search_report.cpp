@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct TTimeCase {
@@ -94,6 +97,45 @@ INSTANTIATE_TEST_SUITE_P(Paths, PathLength,
                                            TLengthCase{
                                                "ThreeDiagonalWeighted", {17, 23}, trWeight2, 3}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The path walk on parent chains no search leaves: it stops where a chain breaks
+// off and gives up after as many cells as the field has, so a chain that runs in a
+// circle cannot hang the window or the runner.
+struct TChainCase {
+    const char* Name;
+    std::vector<std::pair<TGridPoint, TGridPoint>> Parents; // cell, its parent
+    std::vector<TGridPoint> Cells;                          // from the start's side
+    std::size_t Count;                                      // when Cells is not given
+};
+
+TEST(PathCells, FollowsParentsAndStopsOnABrokenChain) {
+    const TGridPoint S{5, 5}, F{9, 5};
+    const TChainCase Cases[] = {
+        {"finish next to the start", {{F, S}}, {}, 0},
+        {"finish without a parent", {}, {}, 0},
+        {"a sound chain",
+         {{F, {8, 5}}, {{8, 5}, {7, 6}}, {{7, 6}, {6, 5}}, {{6, 5}, S}},
+         {{6, 5}, {7, 6}, {8, 5}},
+         3},
+        {"a chain that breaks off", {{F, {8, 5}}, {{8, 5}, {7, 5}}}, {{7, 5}, {8, 5}}, 2},
+        {"a chain in a circle",
+         {{F, {8, 5}}, {{8, 5}, {7, 5}}, {{7, 5}, {8, 5}}},
+         {},
+         FieldCellCount},
+    };
+    for (const TChainCase& K : Cases) {
+        SCOPED_TRACE(K.Name);
+        TTestGrid T;
+        for (const auto& [Cell, Parent] : K.Parents)
+            T.At(Cell.X, Cell.Y).Parent = Parent;
+        const std::vector<TGridPoint> Cells = PathCells(T.Map, S, F);
+        ASSERT_EQ(Cells.size(), K.Count);
+        for (std::size_t I = 0; I < K.Cells.size(); ++I)
+            EXPECT_TRUE(PointsEqual(Cells[I], K.Cells[I])) << I;
+        // The log counts one move more than the cells between the two points.
+        EXPECT_EQ(TracePath(T.Map, S, F), K.Count + 1);
+    }
+}
 
 TEST(RunFind, NoPathLeavesSearchMarksAndNoPathMark) {
     TTestGrid T;
