@@ -10,7 +10,9 @@
 #include <random>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -207,13 +209,37 @@ bool WriteAt(int Fd, std::string_view Bytes, off_t Offset) {
     return true;
 }
 
+// Whether the file-size limit or the space left refuses Size bytes in the file
+// Fd, which holds St now: the errno it would end with, or 0. A write in place
+// must know before its first byte, as a failure half-way leaves neither file.
+int RefusalKnownBefore(int Fd, const struct stat& St, std::size_t Size) {
+    rlimit Limit{};
+    if (getrlimit(RLIMIT_FSIZE, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY &&
+        Size > Limit.rlim_cur)
+        return EFBIG;
+    struct statvfs Fs {};
+    if (fstatvfs(Fd, &Fs) != 0 || Fs.f_frsize == 0)
+        return 0; // nothing known: the write itself will tell
+    const unsigned long long Block = Fs.f_frsize;
+    const unsigned long long Wanted = (Size + Block - 1) / Block * Block;
+    const unsigned long long Held = static_cast<unsigned long long>(St.st_blocks) * 512;
+    // The blocks kept for root are root's to use.
+    const unsigned long long Free = (geteuid() == 0 ? Fs.f_bfree : Fs.f_bavail) * Block;
+    return Wanted > Held && Wanted - Held > Free ? ENOSPC : 0;
+}
+
 // Where no other file can take the target's place, the target itself is
-// rewritten. The part past the old end goes first: if the disk or the file-size
-// limit refuses it, the file is cut back and holds its old bytes unchanged.
+// rewritten. What can be known to fail is refused before the first byte
+// changes; the part past the old end goes first, so that a disk that fills
+// meanwhile refuses it and the file is cut back to its old bytes. Only a
+// failure while the old bytes are overwritten (a disk error, a quota or a
+// copy-on-write file system out of space) can leave a file of both.
 void WriteInPlace(int Fd, std::string_view Bytes, const std::string& Path) {
     struct stat St {};
     if (fstat(Fd, &St) != 0)
         throw ErrorFromErrno(errno, Path, TFileStage::Write);
+    if (const int Refusal = RefusalKnownBefore(Fd, St, Bytes.size()))
+        throw ErrorFromErrno(Refusal, Path, TFileStage::Write);
     const auto OldSize = static_cast<std::size_t>(St.st_size);
     if (Bytes.size() > OldSize &&
         !WriteAt(Fd, Bytes.substr(OldSize), static_cast<off_t>(OldSize))) {

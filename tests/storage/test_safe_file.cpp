@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "Fd.h"
 #include "FileError.h"
 #include "FileSizeLimit.h"
 #include "MapFile.h"
@@ -15,7 +16,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -405,32 +409,120 @@ TEST(SafeSave, AFileReplacedByRootKeepsItsOwnerAndGroup) {
     EXPECT_EQ(After.st_mode & 07777, 0604u);
 }
 
-// Written in place, a file the disk or the file-size limit cannot hold in full
-// keeps its old bytes: the part past the old end is written first.
-TEST(SafeSave, InPlaceAFileThatCannotGrowKeepsItsOldBytes) {
+// Written in place, a file the file-size limit cannot hold in full keeps its
+// old bytes, whether the new content is longer, as long or shorter than the old:
+// the refusal is known before the first byte changes.
+TEST(SafeSave, InPlaceAFileTheLimitCannotHoldKeepsItsOldBytes) {
     if (!CanActAsAnotherUser())
         GTEST_SKIP() << "needs root to make a folder that refuses this user";
-    TTempDir Dir;
-    chmod(Dir.Path().c_str(), 0755);
-    const std::string Folder = Dir.File("folder");
-    std::filesystem::create_directory(Folder);
-    const std::string Path = Folder + "/old.map";
-    WriteBytes(Path, OldContent);
-    ASSERT_EQ(chown(Path.c_str(), NobodyId, NobodyId), 0);
-    const TChildOutcome O = RunInChild(
-        [&] {
-            TFileSizeLimit Limit(1000);
-            try {
-                TTestGrid T;
-                SaveMapFile(Path, T.Map);
-                ADD_FAILURE() << "saved";
-            } catch (const EInOutError& E) {
-                EXPECT_EQ(E.Number(), 101);
+    const struct {
+        const char* Name;
+        std::size_t OldSize;
+        rlim_t Limit;
+    } Cases[] = {
+        {"longer", OldContent.size(), 1000},
+        {"as long", MapFileSize, 4096},
+        {"shorter", 8000, 4096},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TTempDir Dir;
+        chmod(Dir.Path().c_str(), 0755);
+        const std::string Folder = Dir.File("folder");
+        std::filesystem::create_directory(Folder);
+        const std::string Path = Folder + "/old.map";
+        std::string Old = OldContent;
+        Old.resize(C.OldSize, 'o');
+        WriteBytes(Path, Old);
+        ASSERT_EQ(chown(Path.c_str(), NobodyId, NobodyId), 0);
+        const TChildOutcome O = RunInChild(
+            [&] {
+                TFileSizeLimit Limit(C.Limit);
+                try {
+                    TTestGrid T;
+                    SaveMapFile(Path, T.Map);
+                    ADD_FAILURE() << "saved";
+                } catch (const EInOutError& E) {
+                    EXPECT_EQ(E.Number(), 101);
+                    EXPECT_STREQ(E.what(), "Disk full");
+                }
+            },
+            true);
+        EXPECT_TRUE(O.Passed()) << O.Describe();
+        EXPECT_EQ(ReadBytes(Path), Old);
+    }
+}
+
+// A small file system of its own, in a mount namespace of the child's: where
+// that cannot be made (no right to mount), the test is skipped.
+bool MountSmallFileSystem(const std::string& At, const char* Size) {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("astar-test", At.c_str(), "tmpfs", 0, (std::string("size=") + Size).c_str()) == 0;
+}
+
+constexpr int CannotMountStatus = 91;
+
+// On a nearly full file system, an in-place save that needs more room than is
+// left is refused and the old file stays; with the room it needs, or needing
+// none, it saves.
+TEST(SafeSave, InPlaceOnANearlyFullFileSystem) {
+    if (!CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to mount a file system and to become another user";
+    const struct {
+        const char* Name;
+        std::size_t OldSize;
+        std::size_t Room; // bytes freed after the file system was filled
+        bool Saves;
+    } Cases[] = {
+        {"full, the file to grow", OldContent.size(), 0, false},
+        {"room for the growth", OldContent.size(), 4096, true},
+        {"full, the file as long as before", MapFileSize, 0, true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TTempDir Dir;
+        chmod(Dir.Path().c_str(), 0755);
+        const TChildOutcome O = RunInChild([&] {
+            const std::string Mount = Dir.File("fs");
+            std::filesystem::create_directory(Mount);
+            if (!MountSmallFileSystem(Mount, "256k"))
+                _exit(CannotMountStatus);
+            chmod(Mount.c_str(), 0755);
+            const std::string Path = Mount + "/old.map";
+            std::string Old = OldContent;
+            Old.resize(C.OldSize, 'o');
+            WriteBytes(Path, Old);
+            ASSERT_EQ(chown(Path.c_str(), NobodyId, NobodyId), 0);
+            {
+                // Filled to the last block, then the room of the case given back.
+                const std::string Filler = Mount + "/filler";
+                const TFd Fd(open(Filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+                const std::string Block(4096, 'f');
+                off_t Size = 0;
+                while (write(Fd.Get(), Block.data(), Block.size()) ==
+                       static_cast<ssize_t>(Block.size()))
+                    Size += static_cast<off_t>(Block.size());
+                ASSERT_EQ(ftruncate(Fd.Get(), Size - static_cast<off_t>(C.Room)), 0);
             }
-        },
-        true);
-    EXPECT_TRUE(O.Passed()) << O.Describe();
-    EXPECT_EQ(ReadBytes(Path), OldContent);
+            ASSERT_EQ(setgroups(0, nullptr), 0);
+            ASSERT_EQ(setresgid(NobodyId, NobodyId, NobodyId), 0);
+            ASSERT_EQ(setresuid(NobodyId, NobodyId, NobodyId), 0);
+            TTestGrid T;
+            try {
+                SaveMapFile(Path, T.Map);
+                EXPECT_TRUE(C.Saves) << "saved";
+                EXPECT_EQ(ReadBytes(Path), MapBytes(T.Map));
+            } catch (const EInOutError& E) {
+                EXPECT_FALSE(C.Saves) << E.what();
+                EXPECT_STREQ(E.what(), "Disk full");
+                EXPECT_EQ(ReadBytes(Path), Old);
+            }
+        });
+        if (O.Exited && O.Status == CannotMountStatus)
+            GTEST_SKIP() << "cannot mount a small file system here";
+        EXPECT_TRUE(O.Passed()) << O.Describe();
+    }
 }
 
 // Any name the folder takes can be saved, the longest too.
