@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -47,6 +48,10 @@ bool ReadLink(const std::string& Path, std::string& Link) {
     }
 }
 
+bool SameFile(const struct stat& A, const struct stat& B) {
+    return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
+}
+
 // The name a save writes: Path with every symbolic link followed, so that the
 // link stays a link. Exists tells whether that name is taken; St is what takes it.
 struct TTarget {
@@ -55,19 +60,23 @@ struct TTarget {
     struct stat St {};
 };
 
-TTarget ResolveTarget(const std::string& Path) {
+// The target changed between two steps of a save (another program saved the
+// same name meanwhile): the save starts over once.
+struct TTargetChanged {};
+
+// A new file, or a link to one: the links are followed by hand, as the system
+// resolves only names that exist.
+TTarget ResolveNewTarget(const std::string& Path) {
     TTarget T;
     T.Name = Path;
     for (int Links = 0;; ++Links) {
         if (lstat(T.Name.c_str(), &T.St) != 0) {
             if (errno == ENOENT)
-                return T; // a new file, or a link to one; a missing folder shows on create
+                return T; // a missing folder shows on create
             throw ErrorFromErrno(errno, Path, TFileStage::Open);
         }
-        if (!S_ISLNK(T.St.st_mode)) {
-            T.Exists = true;
-            return T;
-        }
+        if (!S_ISLNK(T.St.st_mode))
+            throw TTargetChanged{}; // made since the name was looked up
         // A loop is the load's error too: nothing is put in the link's place.
         if (Links == MaxLinks)
             throw ErrorFromErrno(ELOOP, Path, TFileStage::Open);
@@ -78,6 +87,32 @@ TTarget ResolveTarget(const std::string& Path) {
     }
 }
 
+TTarget ResolveTarget(const std::string& Path) {
+    struct stat St {};
+    if (stat(Path.c_str(), &St) != 0) {
+        if (errno == ENOENT)
+            return ResolveNewTarget(Path);
+        throw ErrorFromErrno(errno, Path, TFileStage::Open);
+    }
+    // What the name resolves to is refused unless it is a regular file: a pipe
+    // or a terminal reached through /dev/stdout too, which names no file.
+    if (!S_ISREG(St.st_mode))
+        throw NotARegularFile(Path, St, TFileStage::Open);
+    TTarget T;
+    T.Exists = true;
+    char* Real = realpath(Path.c_str(), nullptr);
+    if (!Real) {
+        if (errno == ENOENT)
+            throw TTargetChanged{};
+        throw ErrorFromErrno(errno, Path, TFileStage::Open);
+    }
+    T.Name = Real;
+    std::free(Real);
+    if (lstat(T.Name.c_str(), &T.St) != 0 || !SameFile(T.St, St))
+        throw TTargetChanged{};
+    return T;
+}
+
 std::string RandomTempName(const std::string& Folder) {
     static constexpr char Chars[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -86,10 +121,6 @@ std::string RandomTempName(const std::string& Folder) {
     for (int i = 0; i < TempRandomChars; ++i)
         Name += Chars[Random() % (sizeof Chars - 1)];
     return Name;
-}
-
-bool SameFile(const struct stat& A, const struct stat& B) {
-    return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
 }
 
 // The new content before it takes the target's place. An unnamed file where the
@@ -293,13 +324,9 @@ void RemoveLeftovers(const std::string& Folder) {
     closedir(Dir);
 }
 
-} // namespace
-
-void WriteFileSafely(const std::string& Path, std::string_view Bytes) {
-    WriteFileSafely(Path, Bytes, TTempFileKind::Unnamed);
-}
-
-void WriteFileSafely(const std::string& Path, std::string_view Bytes, TTempFileKind First) {
+// One attempt at a save. Throws TTargetChanged where another program changed
+// the target meanwhile, EInOutError for anything else.
+void WriteOnce(const std::string& Path, std::string_view Bytes, TTempFileKind First) {
     const TTarget Target = ResolveTarget(Path);
     const std::string Folder = FolderOf(Target.Name);
 
@@ -312,13 +339,16 @@ void WriteFileSafely(const std::string& Path, std::string_view Bytes, TTempFileK
             throw NotARegularFile(Path, Target.St, TFileStage::Open);
         Existing.Reset(
             open(Target.Name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (Existing.Get() < 0)
+        if (Existing.Get() < 0) {
+            if (errno == ENOENT || errno == ELOOP)
+                throw TTargetChanged{}; // removed, or replaced by a link
             throw ErrorFromErrno(errno, Path, TFileStage::Open);
+        }
         struct stat Now {};
         if (fstat(Existing.Get(), &Now) != 0)
             throw ErrorFromErrno(errno, Path, TFileStage::Open);
-        if (!S_ISREG(Now.st_mode) || !SameFile(Now, Target.St))
-            throw NotARegularFile(Path, Now, TFileStage::Open);
+        if (!SameFile(Now, Target.St))
+            throw TTargetChanged{};
     }
 
     for (bool Unnamed : {true, false}) {
@@ -333,7 +363,10 @@ void WriteFileSafely(const std::string& Path, std::string_view Bytes, TTempFileK
                 WriteInPlace(Existing.Get(), Bytes, Path);
                 return;
             }
-            throw ErrorFromErrno(Error, Target.Name, TFileStage::Open);
+            // Whether a folder is missing is asked of the name the links lead
+            // to; the message names the file as it was given.
+            const EInOutError E = ErrorFromErrno(Error, Target.Name, TFileStage::Open);
+            throw EInOutError(E.Code, Path, E.Stage, E.SystemError, E.Detail);
         }
         if (!WriteAt(Temp.Fd(), Bytes, 0))
             throw ErrorFromErrno(errno, Path, TFileStage::Write);
@@ -355,9 +388,12 @@ void WriteFileSafely(const std::string& Path, std::string_view Bytes, TTempFileK
             throw ErrorFromErrno(errno, Path, TFileStage::Write);
         if (Temp.Unnamed() && !Temp.GiveName(Target.Name, Target.Exists)) {
             const int Error = errno;
+            // Another save made the new name first: this one replaces it.
+            if (Error == EEXIST)
+                throw TTargetChanged{};
             // No way to name an unnamed file here (no /proc, no capability):
             // the next round writes a named one.
-            if (Error == EEXIST || FolderRefuses(Error) || Error == ENOSPC || Error == EDQUOT)
+            if (FolderRefuses(Error) || Error == ENOSPC || Error == EDQUOT)
                 throw ErrorFromErrno(Error, Path, TFileStage::Write);
             continue;
         }
@@ -367,4 +403,22 @@ void WriteFileSafely(const std::string& Path, std::string_view Bytes, TTempFileK
         RemoveLeftovers(Folder);
         return;
     }
+}
+
+} // namespace
+
+void WriteFileSafely(const std::string& Path, std::string_view Bytes, TTempFileKind First) {
+    for (int Attempt = 0;; ++Attempt) {
+        try {
+            WriteOnce(Path, Bytes, First);
+            return;
+        } catch (const TTargetChanged&) {
+            if (Attempt == 1)
+                throw EInOutError(TFileCode::ChangedWhileSaving, Path, TFileStage::Write);
+        }
+    }
+}
+
+void WriteFileSafely(const std::string& Path, std::string_view Bytes) {
+    WriteFileSafely(Path, Bytes, TTempFileKind::Unnamed);
 }

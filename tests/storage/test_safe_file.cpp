@@ -12,6 +12,7 @@
 
 #include <iostream>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -645,6 +647,48 @@ TEST(SafeSave, AProcessKilledMidSaveLeavesOldOrNewAndNothingElse) {
         }
         std::cout << "killed saves that left a file until the next save: " << LeftBehind
                   << " of 40\n";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Two saves of one name at the same moment, many times over, on a new name and
+// on an existing one: both succeed (the later one replaces the earlier), and
+// the file is always one of the two, whole.
+TEST(SafeSave, TwoSavesRacingOnOneNameBothSucceed) {
+    const std::string Contents[2] = {std::string(MapFileSize, 'a'), std::string(5000, 'b')};
+    for (const bool Exists : {false, true}) {
+        SCOPED_TRACE(Exists ? "an existing name" : "a new name");
+        TTempDir Dir;
+        const std::string Path = Dir.File("raced.map");
+        for (int Round = 0; Round < 20; ++Round) {
+            if (Exists)
+                WriteBytes(Path, OldContent);
+            else
+                std::filesystem::remove(Path);
+            std::atomic<int> Ready{0};
+            std::string Errors[2];
+            auto Save = [&](int Which) {
+                ++Ready;
+                while (Ready.load() < 2) {
+                }
+                try {
+                    WriteFileSafely(Path, Contents[Which]);
+                } catch (const EInOutError& E) {
+                    Errors[Which] = E.what();
+                }
+            };
+            std::thread First(Save, 0), Second(Save, 1);
+            First.join();
+            Second.join();
+            ASSERT_EQ(Errors[0], "") << "round " << Round;
+            ASSERT_EQ(Errors[1], "") << "round " << Round;
+            const std::string Now = ReadBytes(Path);
+            ASSERT_TRUE(Now == Contents[0] || Now == Contents[1]) << "round " << Round;
+            ASSERT_EQ(Dir.EntryCount(), 1u);
+        }
     }
 }
 
