@@ -61,3 +61,9 @@ std::string AnimateSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,
     }
     return Gif.Finish();
 }
+
+std::string StillGif(const TMap& Map) {
+    TGifAnimation Gif(PictureSize, PictureSize, MapColours());
+    Gif.AddFrame(RenderMapPicture(Map), 0);
+    return Gif.Finish();
+}

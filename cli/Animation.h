@@ -20,3 +20,6 @@ struct TAnimationOptions {
 // cannot hold.
 std::string AnimateSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,
                           const TAnimationOptions& Options);
+
+// The map's picture as a GIF of one frame.
+std::string StillGif(const TMap& Map);

@@ -1,16 +1,36 @@
 #include "Render.h"
 
+#include "Animation.h"
 #include "FileError.h"
 #include "MapView.h"
 #include "Png.h"
 #include "SafeFile.h"
 
-void WritePicturePng(const TMap& Map, const std::string& Path) {
-    std::string Png;
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+std::optional<TPictureFormat> PictureFormatOf(const std::string& Name) {
+    const auto EndsWith = [&Name](const char* Ending) {
+        const std::string E(Ending);
+        return Name.size() > E.size() &&
+               std::equal(E.rbegin(), E.rend(), Name.rbegin(), [](char A, char B) {
+                   return A == std::tolower(static_cast<unsigned char>(B));
+               });
+    };
+    if (EndsWith(".png"))
+        return TPictureFormat::Png;
+    if (EndsWith(".gif"))
+        return TPictureFormat::Gif;
+    return std::nullopt;
+}
+
+void WritePicture(const TMap& Map, const std::string& Path, TPictureFormat Format) {
+    std::string Bytes;
     try {
-        Png = EncodePng(RenderMapPicture(Map));
-    } catch (const EPngError& E) {
+        Bytes = Format == TPictureFormat::Png ? EncodePng(RenderMapPicture(Map)) : StillGif(Map);
+    } catch (const std::runtime_error& E) { // the encoder gave up, for want of memory
         throw EInOutError(TFileCode::CannotEncode, Path, TFileStage::Write, 0, E.what());
     }
-    WriteFileSafely(Path, Png);
+    WriteFileSafely(Path, Bytes);
 }

@@ -1,9 +1,16 @@
-// The picture the window shows for a map, as a PNG file.
+// The picture the window shows for a map, as a PNG or a GIF file.
 #pragma once
 
 #include "PathFinder.h"
 
+#include <optional>
 #include <string>
 
+enum class TPictureFormat { Png, Gif };
+
+// The format a picture's name asks for by its ending, .png or .gif in any
+// case; none for any other name.
+std::optional<TPictureFormat> PictureFormatOf(const std::string& Name);
+
 // Throws EInOutError when the file cannot be written.
-void WritePicturePng(const TMap& Map, const std::string& Path);
+void WritePicture(const TMap& Map, const std::string& Path, TPictureFormat Format);

@@ -25,7 +25,15 @@ struct TRenderOptions {
 
 int RunRenderCommand(const TRenderOptions& O) {
     if (O.Map.empty() || O.Picture.empty())
-        throw EUsageError{"render wants MAP and OUT.png"};
+        throw EUsageError{"render wants MAP and OUT.png or OUT.gif"};
+    // The name says what the file holds; nothing is guessed from it.
+    const std::optional<TPictureFormat> Format = PictureFormatOf(O.Picture);
+    if (!Format)
+        throw EUsageError{"render writes OUT.png or OUT.gif: the name's ending gives the format, "
+                          "and '" +
+                          O.Picture + "' has neither"};
+    if (O.Animate && *Format != TPictureFormat::Gif)
+        throw EUsageError{"--animate writes a GIF: name it OUT.gif, not '" + O.Picture + "'"};
     const std::optional<TGridPoint> WantStart = ParseCell("--start", O.Start);
     const std::optional<TGridPoint> WantFinish = ParseCell("--finish", O.Finish);
     // The points only steer a search; without one they would silently do nothing.
@@ -53,7 +61,7 @@ int RunRenderCommand(const TRenderOptions& O) {
     } else {
         LoadMapFile(O.Map, Map, Start, Finish);
     }
-    WritePicturePng(Map, O.Picture);
+    WritePicture(Map, O.Picture, *Format);
     return ExitFound;
 }
 
@@ -62,10 +70,14 @@ int RunRenderCommand(const TRenderOptions& O) {
 TCommand AddRenderCommand(CLI::App& Root) {
     auto O = std::make_shared<TRenderOptions>();
     CLI::App* Sub = Root.add_subcommand(
-        "render", "Write the 561 x 561 picture the window shows for MAP as a PNG file, drawn by "
-                  "the same code as the window; with --find after a search.");
+        "render", "Write the 561 x 561 picture the window shows for MAP as a PNG or GIF file, "
+                  "as its name ends, drawn by the same code as the window; with --find after a "
+                  "search.");
     Sub->add_option("MAP", O->Map, "the map file")->type_name("");
-    Sub->add_option("OUT.png", O->Picture, "the picture to write")->type_name("");
+    Sub->add_option("OUT", O->Picture,
+                    "the picture to write: OUT.png a PNG file, OUT.gif a GIF file (with "
+                    "--animate an animated one)")
+        ->type_name("");
     Sub->add_flag("--find", O->Find, "search first and show the opened, closed and path cells");
     Sub->add_option("--start", O->Start, "with --find or --animate: search from this cell")
         ->type_name("X,Y");
@@ -73,7 +85,7 @@ TCommand AddRenderCommand(CLI::App& Root) {
         ->type_name("X,Y");
     CLI::Option* Animate = Sub->add_flag(
         "--animate", O->Animate,
-        "write OUT as an animated GIF of the search instead: the map after every N-th "
+        "write OUT.gif as an animation of the search instead: the map after every N-th "
         "expansion, then the path drawn cell by cell, the last frame held for 3 s");
     Sub->add_option("--every", O->Every, "with --animate: a frame every N expansions (default 1)")
         ->type_name("N")

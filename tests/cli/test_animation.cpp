@@ -24,6 +24,26 @@ std::string ReadWholeFile(const std::string& Path) {
     return std::string(std::istreambuf_iterator<char>(In), {});
 }
 
+// A PNG file read back with libpng, as 0x00RRGGBB pixels; empty unless it is
+// Width x Height.
+std::vector<std::uint32_t> ReadPngPixels(const std::string& Path, int Width, int Height) {
+    const std::string Bytes = ReadWholeFile(Path);
+    png_image Image{};
+    Image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&Image, Bytes.data(), Bytes.size()) ||
+        Image.width != static_cast<unsigned>(Width) ||
+        Image.height != static_cast<unsigned>(Height))
+        return {};
+    Image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> Rgb(PNG_IMAGE_SIZE(Image));
+    if (!png_image_finish_read(&Image, nullptr, Rgb.data(), 0, nullptr))
+        return {};
+    std::vector<std::uint32_t> Pixels;
+    for (std::size_t I = 0; I < Rgb.size(); I += 3)
+        Pixels.push_back(std::uint32_t(Rgb[I]) << 16 | std::uint32_t(Rgb[I + 1]) << 8 | Rgb[I + 2]);
+    return Pixels;
+}
+
 std::vector<std::uint32_t> Rgb(const TPixelBuffer& Picture) {
     std::vector<std::uint32_t> P(Picture.Data(),
                                  Picture.Data() + Picture.Width() * Picture.Height());
@@ -140,21 +160,25 @@ TEST(AnimateCommand, LastFrameIsTheFindPicture) {
     EXPECT_EQ(G.Width, PictureSize);
     EXPECT_EQ(G.Height, PictureSize);
 
-    const std::string Bytes = ReadWholeFile(Dir.File("search.png"));
-    png_image Image{};
-    Image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_memory(&Image, Bytes.data(), Bytes.size()))
-        << Image.message;
-    ASSERT_EQ(Image.width, static_cast<unsigned>(G.Width));
-    ASSERT_EQ(Image.height, static_cast<unsigned>(G.Height));
-    Image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> Rgb(PNG_IMAGE_SIZE(Image));
-    ASSERT_TRUE(png_image_finish_read(&Image, nullptr, Rgb.data(), 0, nullptr)) << Image.message;
-    std::vector<std::uint32_t> FromPng;
-    for (std::size_t I = 0; I < Rgb.size(); I += 3)
-        FromPng.push_back(std::uint32_t(Rgb[I]) << 16 | std::uint32_t(Rgb[I + 1]) << 8 |
-                          Rgb[I + 2]);
-    EXPECT_EQ(G.Frames.back().Pixels, FromPng);
+    EXPECT_EQ(G.Frames.back().Pixels, ReadPngPixels(Dir.File("search.png"), G.Width, G.Height));
+}
+
+// A name ending in .gif without --animate: the same picture as the PNG, as a
+// GIF of one frame.
+TEST(RenderCommand, GifNameGivesTheStillPictureAsGif) {
+    TTempDir Dir;
+    for (const std::vector<std::string>& Extra :
+         {std::vector<std::string>{}, std::vector<std::string>{"--find"}}) {
+        std::vector<std::string> Gif{"render", ASTAR_WORKED_EXAMPLE_MAP, Dir.File("still.GIF")};
+        std::vector<std::string> Png{"render", ASTAR_WORKED_EXAMPLE_MAP, Dir.File("still.png")};
+        Gif.insert(Gif.end(), Extra.begin(), Extra.end());
+        Png.insert(Png.end(), Extra.begin(), Extra.end());
+        ASSERT_EQ(Cli(Gif).Status, 0);
+        ASSERT_EQ(Cli(Png).Status, 0);
+        const TGifPicture G = ReadGif(ReadWholeFile(Dir.File("still.GIF")));
+        ASSERT_EQ(G.Frames.size(), 1u);
+        EXPECT_EQ(G.Frames[0].Pixels, ReadPngPixels(Dir.File("still.png"), G.Width, G.Height));
+    }
 }
 
 TEST(AnimateCommand, RefusedOptionsWriteNothing) {

@@ -207,6 +207,45 @@ TEST_F(CliArgs, RenderRefusesPointsWithoutASearch) {
     EXPECT_TRUE(std::filesystem::exists(Dir.File("out.png")));
 }
 
+// The picture's name gives its format; a name that gives none, or --animate
+// with a PNG name, is bad usage and writes nothing.
+TEST_F(CliArgs, RenderFormatFollowsTheName) {
+    const std::string Map = Example();
+    const struct {
+        const char* Name;
+        std::vector<std::string> Options;
+        const char* Begins; // the file's first bytes, or nothing: refused
+    } Cases[] = {
+        {"t.png", {}, "\x89PNG"},
+        {"T.PNG", {"--find"}, "\x89PNG"},
+        {"t.gif", {}, "GIF89a"},
+        {"t.Gif", {"--find"}, "GIF89a"},
+        {"a.gif", {"--animate"}, "GIF89a"},
+        {"a.png", {"--animate"}, nullptr},
+        {"t.jpg", {}, nullptr},
+        {"t", {"--find"}, nullptr},
+        {"t.png.tmp", {}, nullptr},
+        {"t.gif.png", {"--animate"}, nullptr},
+    };
+    for (const auto& C : Cases) {
+        std::vector<std::string> Arguments{"render", Map, Dir.File(C.Name)};
+        Arguments.insert(Arguments.end(), C.Options.begin(), C.Options.end());
+        const TProgramRun R = Cli(Arguments);
+        if (C.Begins) {
+            EXPECT_EQ(R.Status, 0) << C.Name << ": " << R.Err;
+            EXPECT_EQ(ReadBytes(Dir.File(C.Name)).rfind(C.Begins, 0), 0u) << C.Name;
+        } else {
+            EXPECT_EQ(R.Status, 2) << C.Name;
+            EXPECT_NE(R.Err.find(C.Options.empty() || C.Options[0] != "--animate"
+                                     ? "the name's ending gives the format"
+                                     : "--animate writes a GIF"),
+                      std::string::npos)
+                << R.Err;
+            EXPECT_FALSE(std::filesystem::exists(Dir.File(C.Name))) << C.Name;
+        }
+    }
+}
+
 std::size_t Occurrences(const std::string& Text, const std::string& Part) {
     std::size_t N = 0;
     for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))

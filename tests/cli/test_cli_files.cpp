@@ -73,7 +73,8 @@ TEST_F(CliFiles, EveryCommandWordsARefusalAlike) {
     };
     WriteBytes(Dir.File("s.scen"), "version 1\n0\tbench.map\t3\t2\t0\t0\t2\t0\t2\n");
     for (const TNotAFile& N : NotFiles) {
-        const std::string Path = Dir.File(std::string("the ") + N.Name);
+        // Named as a picture, which render wants and the others take as any name.
+        const std::string Path = Dir.File(std::string("the ") + N.Name + ".gif");
         ASSERT_TRUE(N.Make(Path));
         for (const TFileUse& U : Uses) {
             if (U.Writes && !N.Writable)
