@@ -118,6 +118,9 @@ int Run(int Argc, char** Argv, TOutput& Out) {
     }
     if (Version) {
         Out.Line("astar-grid-cli " ASTAR_VERSION);
+        Out.Line("Copyright (c) 2026 the astar-grid developers");
+        Out.Line("Released under the MIT License: free to use, change and pass on with "
+                 "this notice.\nThere is NO WARRANTY.");
         return ExitFound;
     }
     for (std::size_t I = 0; I < Commands.size(); ++I) {

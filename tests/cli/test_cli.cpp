@@ -189,6 +189,8 @@ TEST(CliHelp, HelpAndVersionExitZero) {
     const TProgramRun Version = Cli({"--version"});
     EXPECT_EQ(Version.Status, 0);
     EXPECT_EQ(Version.Out.rfind("astar-grid-cli ", 0), 0u);
+    EXPECT_NE(Version.Out.find("the astar-grid developers"), std::string::npos);
+    EXPECT_NE(Version.Out.find("MIT License"), std::string::npos);
 }
 
 } // namespace
