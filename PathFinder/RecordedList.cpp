@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "RecordedList.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Positioned(const TSearchRecord& Record) {
+    // The start's own opening tells: position 1 in the window's list, 0 elsewhere.
+    return !Record.Events.empty() && Record.Events.front().Position > 0;
+}
+
+std::vector<TListEntry>::iterator Find(std::vector<TListEntry>& List, TGridPoint Cell) {
+    return std::find_if(List.begin(), List.end(),
+                        [Cell](const TListEntry& E) { return PointsEqual(E.Cell, Cell); });
+}
+
+} // namespace
+
+std::vector<TListEntry> OpenListAfter(const TSearchRecord& Record, int Step) {
+    Step = std::clamp(Step, 0, Record.Steps());
+    const bool ByPosition = Positioned(Record);
+    std::vector<TListEntry> List;
+    const std::size_t Last = Record.StepLast(Step);
+    for (std::size_t i = 0; i < Last; ++i) {
+        const TSearchEvent& E = Record.Events[i];
+        switch (E.Kind) {
+        case TSearchEventKind::Opened:
+            List.push_back({E.Cell, E.G, E.F});
+            break;
+        case TSearchEventKind::Improved:
+            if (const auto It = Find(List, E.Cell); It != List.end()) {
+                It->G = E.G;
+                It->F = E.F;
+            } else {
+                // A closed cell given a cheaper route goes back on the list.
+                List.push_back({E.Cell, E.G, E.F});
+            }
+            break;
+        case TSearchEventKind::Expanded:
+            if (ByPosition) {
+                const auto Hole = static_cast<std::size_t>(E.Position) - 1;
+                if (E.MovedFrom > 0)
+                    List[Hole] = List[static_cast<std::size_t>(E.MovedFrom) - 1];
+                List.pop_back();
+            } else if (const auto It = Find(List, E.Cell); It != List.end()) {
+                List.erase(It);
+            }
+            break;
+        case TSearchEventKind::Dropped: // never listed
+        case TSearchEventKind::Reached:
+        case TSearchEventKind::Exhausted:
+            break;
+        }
+    }
+    return List;
+}
+
+int NextChosen(const TSearchRecord& Record, const std::vector<TListEntry>& Entries, int Step) {
+    if (Step < 0 || Step >= Record.Steps())
+        return -1;
+    const TSearchEvent& E = Record.Events[Record.StepFirst(Step + 1)];
+    if (E.Position > 0)
+        return E.Position - 1;
+    for (std::size_t i = 0; i < Entries.size(); ++i)
+        if (PointsEqual(Entries[i].Cell, E.Cell))
+            return static_cast<int>(i);
+    return -1;
+}
