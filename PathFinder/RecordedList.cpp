@@ -67,3 +67,28 @@ int NextChosen(const TSearchRecord& Record, const std::vector<TListEntry>& Entri
             return static_cast<int>(i);
     return -1;
 }
+
+namespace {
+
+// The step whose events hold the first event of Kind about Cell.
+int StepOf(const TSearchRecord& Record, TGridPoint Cell, TSearchEventKind Kind) {
+    int Step = 0;
+    for (std::size_t i = 0; i < Record.Events.size(); ++i) {
+        while (Step < Record.Steps() && Record.StepFirst(Step + 1) <= i)
+            ++Step;
+        const TSearchEvent& E = Record.Events[i];
+        if (E.Kind == Kind && PointsEqual(E.Cell, Cell))
+            return Step;
+    }
+    return -1;
+}
+
+} // namespace
+
+int StepOpened(const TSearchRecord& Record, TGridPoint Cell) {
+    return StepOf(Record, Cell, TSearchEventKind::Opened);
+}
+
+int StepExpanded(const TSearchRecord& Record, TGridPoint Cell) {
+    return StepOf(Record, Cell, TSearchEventKind::Expanded);
+}

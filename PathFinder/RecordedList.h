@@ -24,3 +24,8 @@ std::vector<TListEntry> OpenListAfter(const TSearchRecord& Record, int Step);
 // What step Step + 1 takes from that list: the index in OpenListAfter's entries of
 // the cell it expands, or -1 when the search ended with step Step.
 int NextChosen(const TSearchRecord& Record, const std::vector<TListEntry>& Entries, int Step);
+
+// The step in which Cell was first opened (0 for the start) and the step that
+// expanded it, or -1 when the recorded search never did.
+int StepOpened(const TSearchRecord& Record, TGridPoint Cell);
+int StepExpanded(const TSearchRecord& Record, TGridPoint Cell);

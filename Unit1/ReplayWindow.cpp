@@ -3,16 +3,22 @@
 #include "CellHint.h"
 #include "ErrorReport.h"
 #include "FlatButton.h"
+#include "GridSearch.h"
 #include "MapView.h"
+#include "OpenListView.h"
 #include "Picture.h"
+#include "RecordedList.h"
 #include "SearchRecord.h"
 #include "Windows.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -33,6 +39,13 @@ constexpr int SliderMax = 100;
 // outer ring, clear of its dot. The start and the finish are framed alike in
 // their own dots' colours, since while the search runs their dots show its marks.
 constexpr TColor HighlightColor = 0x00FF00FF; // magenta: no terrain or mark has it
+// The cells the step opened: cyan, no terrain's or mark's either.
+constexpr TColor OpenedNowColor = 0x00FFFF00;
+// The cheapest route, a line through the middles of its cells: orange.
+constexpr TColor CheapestColor = 0x000080FF;
+// Steps that PgUp and PgDn, and Ctrl with the arrows, move by.
+constexpr int PageSteps = 10;
+constexpr int LongSteps = 100;
 
 void DrawFrame(TCanvas& Canvas, TGridPoint P, TColor Colour) {
     const int L = CellSize * P.X - CellSize, T = CellSize * P.Y - CellSize;
@@ -44,6 +57,7 @@ void DrawFrame(TCanvas& Canvas, TGridPoint P, TColor Colour) {
     Canvas.FillRect(R - 2, T, R, B);
 }
 
+#include <QCheckBox>
 #include <QKeyEvent>
 // A slider with the focus keeps its own keys from the window's shortcuts, so the
 // arrows move it rather than the step.
@@ -78,6 +92,26 @@ protected:
     }
 };
 
+void DrawRoute(TCanvas& Canvas, const std::vector<TGridPoint>& Route) {
+    if (Route.size() < 2)
+        return;
+    Canvas.PenColor = CheapestColor;
+    Canvas.PenWidth = 2;
+    const TGridPoint First = CellCentre(Route.front().X, Route.front().Y);
+    Canvas.MoveTo(First.X, First.Y);
+    for (std::size_t i = 1; i < Route.size(); ++i) {
+        const TGridPoint C = CellCentre(Route[i].X, Route[i].Y);
+        Canvas.LineTo(C.X, C.Y);
+    }
+    Canvas.PenWidth = 1;
+}
+
+QString CostText(double V) {
+    char Buffer[64];
+    std::snprintf(Buffer, sizeof Buffer, "%.2f", V);
+    return QString::fromLatin1(Buffer);
+}
+
 QString RateText(double StepsPerSecond) {
     char Buffer[32];
     std::snprintf(Buffer, sizeof Buffer, StepsPerSecond < 10 ? "%.1f" : "%.0f", StepsPerSecond);
@@ -91,7 +125,7 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     setWindowTitle(QStringLiteral("Пошаговый поиск"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(WindowFont());
-    setFixedSize(792, 573);
+    setFixedSize(912, 573);
 
     auto Button = [this](const char* Name, int Left, int Top, int Width, const char* Caption) {
         return NewFlatButton(*this, Name, QRect(Left, Top, Width, 33), Caption);
@@ -100,7 +134,7 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     Picture->setObjectName(QStringLiteral("Picture"));
     Picture->move(0, 8);
     // One row of steps, the play button and its speed below it, in the
-    // column the main window gives its buttons.
+    // column the main window gives its buttons; the exports beside them.
     ToStartButton = Button("ToStartButton", 568, 8, 49, "To start");
     BackButton = Button("BackButton", 624, 8, 41, "Back");
     ForwardButton = Button("ForwardButton", 672, 8, 57, "Forward");
@@ -116,21 +150,54 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     SpeedSlider->setRange(0, SliderMax);
     SpeedSlider->setValue(SliderMax / 2);
     SpeedSlider->setPageStep(SliderMax / 10);
-    // Reached with Tab, so that a click on it leaves the arrows stepping.
-    SpeedSlider->setFocusPolicy(Qt::TabFocus);
     SpeedSlider->setAccessibleName(QStringLiteral("Скорость"));
-    SpeedSlider->installEventFilter(new TOwnKeys(SpeedSlider));
     connect(SpeedSlider, &QSlider::valueChanged, this, [this] { ShowRate(); });
 
     StepLabel = new QLabel(this);
     StepLabel->setObjectName(QStringLiteral("StepLabel"));
-    StepLabel->setGeometry(568, 96, 217, 13);
+    StepLabel->setGeometry(568, 88, 337, 13);
+    PositionSlider = new QSlider(Qt::Horizontal, this);
+    PositionSlider->setObjectName(QStringLiteral("PositionSlider"));
+    PositionSlider->setGeometry(568, 104, 337, 17);
+    PositionSlider->setPageStep(PageSteps);
+    PositionSlider->setAccessibleName(QStringLiteral("Шаг"));
+    connect(PositionSlider, &QSlider::valueChanged, this, [this](int V) {
+        if (V != Current)
+            GoTo(V);
+    });
+    for (QSlider* S : {SpeedSlider, PositionSlider}) {
+        // Reached with Tab, so that a click on it leaves the arrows stepping.
+        S->setFocusPolicy(Qt::TabFocus);
+        S->installEventFilter(new TOwnKeys(S));
+    }
+
     CellLabel = new QLabel(this);
     CellLabel->setObjectName(QStringLiteral("CellLabel"));
-    CellLabel->setGeometry(568, 120, 217, 120);
+    CellLabel->setGeometry(568, 128, 337, 80);
     CellLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CellLabel->setWordWrap(true); // a wider substitute font must not cut a line off
     CellLabel->setTextFormat(Qt::PlainText);
+
+    CheapestBox = new QCheckBox(QStringLiteral("Самый дешёвый путь"), this);
+    CheapestBox->setObjectName(QStringLiteral("CheapestBox"));
+    CheapestBox->setGeometry(568, 212, 337, 17);
+    CheapestBox->setFocusPolicy(Qt::NoFocus);
+    connect(CheapestBox, &QCheckBox::toggled, this, [this] { Show(); });
+    CostLabel = new QLabel(this);
+    CostLabel->setObjectName(QStringLiteral("CostLabel"));
+    CostLabel->setGeometry(568, 232, 337, 13);
+
+    ListLabel = new QLabel(this);
+    ListLabel->setObjectName(QStringLiteral("ListLabel"));
+    ListLabel->setGeometry(568, 276, 337, 13);
+    ListModel = new TOpenListModel(this);
+    OpenList = NewOpenListView(*this, *ListModel, QRect(568, 292, 337, 277));
+    OpenList->setObjectName(QStringLiteral("OpenList"));
+
+    Picture->OnMouseDown = [this](Qt::MouseButton Button, TShiftState, int X, int Y) {
+        if (Button == Qt::LeftButton)
+            ClickCell(CellAtPixel(X, Y));
+    };
 
     // The main picture's tooltip, with the values as of the step shown.
     Picture->OnHint = [this](int X, int Y, QRect& Area) {
@@ -159,6 +226,10 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     Key(QKeySequence(Qt::Key_Left), [this] { GoTo(Current - 1); });
     Key(QKeySequence(Qt::Key_Right), [this] { GoTo(Current + 1); });
     Key(QKeySequence(Qt::Key_End), [this] { GoTo(StepCount()); });
+    Key(QKeySequence(Qt::Key_PageUp), [this] { GoTo(Current - PageSteps); });
+    Key(QKeySequence(Qt::Key_PageDown), [this] { GoTo(Current + PageSteps); });
+    Key(QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { GoTo(Current - LongSteps); });
+    Key(QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { GoTo(Current + LongSteps); });
     Key(QKeySequence(Qt::Key_Space), [this] { Playing() ? Pause() : Play(); });
     Key(QKeySequence(Qt::Key_Escape), [this] { close(); });
     Key(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
@@ -170,6 +241,15 @@ void TReplayWindow::Load(const TMap& Map, TGridPoint Start, TGridPoint Finish) {
     Pause();
     Search = std::make_unique<TRecordedSearch>(Map, Start, Finish);
     Current = 0;
+    {
+        // The cheapest route: Dijkstra's search under the same rules.
+        TGridSearch Dijkstra;
+        Dijkstra.Run(GridFromMap(Map), Start, Finish, TRules::AstarGrid, TAlgorithm::Dijkstra);
+        Cheapest = Dijkstra.Found() ? Dijkstra.Route() : std::vector<TGridPoint>();
+        CheapestCost = Dijkstra.Found() ? Dijkstra.G(Finish) : 0.0;
+    }
+    const QSignalBlocker Quiet(PositionSlider);
+    PositionSlider->setRange(0, StepCount());
     ShowRate();
     Show();
 }
@@ -221,6 +301,16 @@ void TReplayWindow::Tick() {
         Pause();
 }
 
+void TReplayWindow::ClickCell(TGridPoint P) {
+    if (!Search || PointsEqual(P, NoPoint))
+        return;
+    const int Opened = StepOpened(Search->Record(), P);
+    const int Expanded = StepExpanded(Search->Record(), P);
+    if (Opened < 0)
+        return;
+    GoTo(Current == Opened && Expanded >= 0 ? Expanded : Opened);
+}
+
 void TReplayWindow::ShowRate() {
     SpeedLabel->setText(RateText(StepsPerSecond()));
     SpeedSlider->setToolTip(SpeedLabel->text());
@@ -228,16 +318,32 @@ void TReplayWindow::ShowRate() {
 
 void TReplayWindow::Show() {
     const int Count = StepCount();
-    StepLabel->setText(QStringLiteral("Шаг %1 из %2").arg(Current).arg(Count));
+    const int Expansions = Search->Expansions();
+    // Steps numbered as the trace numbers expansions; the last one also holds the end.
+    const QString End = Search->Found()
+                            ? QStringLiteral("финиш найден на шаге %1").arg(Expansions)
+                            : QStringLiteral("пути нет, список пуст после шага %1").arg(Expansions);
+    StepLabel->setText(
+        Current < Count ? QStringLiteral("Шаг %1 из %2 · %3").arg(Current).arg(Expansions).arg(End)
+                        : QStringLiteral("Конец: ") + End);
     BackButton->setEnabled(Current > 0);
     ToStartButton->setEnabled(Current > 0);
     ForwardButton->setEnabled(Current < Count);
     ToEndButton->setEnabled(Current < Count);
+    {
+        const QSignalBlocker Quiet(PositionSlider);
+        PositionSlider->setValue(Current);
+    }
 
+    const TSearchRecord& Record = Search->Record();
+    ListModel->ShowStep(Record, Current);
     TCanvas& Canvas = Picture->Canvas();
     DrawWholeMap(Canvas, Search->MapAt(Current));
     // At the end their own dots show them, and the picture is the Find command's.
     if (Current < Count) {
+        for (TGridPoint P : ListModel->OpenedCells())
+            if (!PointsEqual(P, Search->Start()))
+                DrawFrame(Canvas, P, OpenedNowColor);
         DrawFrame(Canvas, Search->Finish(), MarkColors[mkFinish]);
         DrawFrame(Canvas, Search->Start(), MarkColors[mkStart]);
     }
@@ -265,6 +371,41 @@ void TReplayWindow::Show() {
     }
     Text += QStringLiteral("\nВ открытом списке: %1").arg(Search->ListSize(Current));
     CellLabel->setText(Text);
+    if (CheapestBox->isChecked())
+        DrawRoute(Canvas, Cheapest);
+
+    // The path's cost is known once the search has found it.
+    QString Cost;
+    if (Cheapest.empty()) {
+        Cost = QStringLiteral("пути нет");
+    } else if (Search->Found()) {
+        const double Mine = Record.Events.back().G;
+        Cost = QStringLiteral("стоимость %1, самая дешёвая %2")
+                   .arg(CostText(Mine), CostText(CheapestCost));
+        if (CheapestCost > 0) {
+            char Percent[32];
+            std::snprintf(Percent, sizeof Percent, "%+.1f", (Mine / CheapestCost - 1.0) * 100.0);
+            Cost += QStringLiteral(" (%1 %)").arg(QString::fromLatin1(Percent));
+        }
+    } else {
+        Cost = QStringLiteral("путь не найден, самая дешёвая %1").arg(CostText(CheapestCost));
+    }
+    CostLabel->setText(Cost);
+
+    const int Chosen = ListModel->ChosenRow();
+    if (Chosen >= 0) {
+        QString Next = QStringLiteral("Следующей раскрывается %1 с места %2")
+                           .arg(PointText(ListModel->Entry(Chosen).Cell))
+                           .arg(Chosen + 1);
+        if (ListModel->Ties() > 1)
+            Next += QStringLiteral(", первая из %1 с F %2")
+                        .arg(ListModel->Ties())
+                        .arg(ValueText(ListModel->Entry(Chosen).F));
+        ListLabel->setText(Next);
+        OpenList->scrollTo(ListModel->index(Chosen, 0));
+    } else {
+        ListLabel->setText(QStringLiteral("Открытый список в конце поиска"));
+    }
     Picture->UpdateChanged();
     Picture->RefreshHint();
 }

@@ -1,6 +1,7 @@
 // "Пошаговый поиск": a window beside the main one that goes through one search
-// step by step. It works on a copy of the map taken when it opens, so nothing
-// it does reaches the main window's map, picture or log.
+// step by step, with its open list beside the picture. It works on a copy of the
+// map taken when it opens, so nothing it does reaches the main window's map,
+// picture or log.
 #pragma once
 
 #include "PathFinder.h"
@@ -8,12 +9,17 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
+class QCheckBox;
 class QLabel;
 class QSlider;
+class QTableView;
 class QTimer;
 class QToolButton;
 class TImage;
+class TOpenListModel;
 class TRecordedSearch;
 
 class TReplayWindow : public QWidget {
@@ -39,14 +45,28 @@ public:
     QToolButton* PlayButton; // "Play" / "Pause"
     QToolButton* ForwardButton;
     QToolButton* ToEndButton;
-    QSlider* SpeedSlider; // from one step a second to the whole search in two
-    QLabel* SpeedLabel;   // its rate in steps a second
-    QLabel* StepLabel;    // "Шаг k из n"
-    QLabel* CellLabel;    // the step: the cell expanded with G, H, F, the list size
+    QSlider* SpeedSlider;    // from one step a second to the whole search in two
+    QLabel* SpeedLabel;      // its rate in steps a second
+    QSlider* PositionSlider; // the step shown, 0..StepCount()
+    QLabel* StepLabel;       // "Шаг k из n", and the step that found the finish
+    QLabel* CellLabel;       // the step: the cell expanded with G, H, F, the list size
+    QCheckBox* CheapestBox;  // draws the cheapest route over the picture
+    QLabel* CostLabel;       // the path's cost against the cheapest
+    QLabel* ListLabel;       // what the next step takes from the list
+    QTableView* OpenList;
+    TOpenListModel* ListModel;
 
     bool Playing() const;
     // Steps a second at the slider's position.
     double StepsPerSecond() const;
+
+    // The cheapest route from the start to the finish under the search's rules,
+    // both ends included, and its cost; empty without a route.
+    const std::vector<TGridPoint>& CheapestRoute() const { return Cheapest; }
+
+    // A left click on cell P of the picture: to the step that opened it, or from
+    // there to the step that expanded it.
+    void ClickCell(TGridPoint P);
 
 private:
     void Show();
@@ -59,6 +79,8 @@ private:
     QTimer* PlayTimer;
     int Current = 0;
     double Due = 0; // steps the timer owes, fractions included
+    std::vector<TGridPoint> Cheapest;
+    double CheapestCost = 0;
 };
 
 // Owner's replay window, or nullptr.

@@ -139,7 +139,7 @@ for _ in $(seq 50); do
 done
 [ -n "$replay" ] || fail "the replay window did not open"
 eval "$(xdotool getwindowgeometry --shell "$replay")"
-[ "$WIDTH" = 792 ] && [ "$HEIGHT" = 573 ] || fail "the replay window is ${WIDTH}x$HEIGHT"
+[ "$WIDTH" = 912 ] && [ "$HEIGHT" = 573 ] || fail "the replay window is ${WIDTH}x$HEIGHT"
 xdotool mousemove --sync $((X + 700)) $((Y + 24)) click 1; pause # Forward: step 1
 xdotool mousemove --sync $((X + 760)) $((Y + 24)) click 1; pause # To end
 xdotool mousemove --sync 1 1

@@ -115,4 +115,23 @@ TEST(RecordedListWorkedExample, TieAndMove) {
     EXPECT_EQ(NextChosen(Record, After3, Record.Steps()), -1);
 }
 
+TEST(RecordedListWorkedExample, StepsOfACell) {
+    TTestGrid T;
+    ResetForSearch(T.Map);
+    const TSearchRecord Record = RecordSearch({10, 10}, {13, 12}, T.Map);
+    struct {
+        TGridPoint Cell;
+        int Opened, Expanded;
+    } const Cases[] = {
+        {{10, 10}, 0, 1},                                        // the start
+        {{11, 10}, 1, 2},   {{12, 11}, 2, 4}, {{13, 11}, 4, -1}, // opened in the last step
+        {{13, 12}, -1, -1}, // the finish is reached, never opened
+        {{30, 30}, -1, -1},
+    };
+    for (const auto& C : Cases) {
+        EXPECT_EQ(StepOpened(Record, C.Cell), C.Opened) << C.Cell.X << "," << C.Cell.Y;
+        EXPECT_EQ(StepExpanded(Record, C.Cell), C.Expanded) << C.Cell.X << "," << C.Cell.Y;
+    }
+}
+
 } // namespace

@@ -2,9 +2,12 @@
 // it refuses, going through the worked example step by step, playing a whole
 // search, and that the main window's map, picture and log stay as they were.
 
+#include "Cheapest.h"
+#include "OpenListView.h"
 #include "ReplayWindow.h"
 #include "WindowFixture.h"
 
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHelpEvent>
@@ -12,6 +15,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSlider>
+#include <QTableView>
 #include <QTimer>
 #include <QToolTip>
 
@@ -72,6 +76,10 @@ private slots:
     void closesFromTheKeyboard_data();
     void closesFromTheKeyboard();
     void speedFromTheKeyboard();
+    void openListFollowsTheStep();
+    void anyStepAtOnce();
+    void clickGoesToTheCellsSteps();
+    void cheapestRoute();
 
 private:
     void PlaceWorkedExample() {
@@ -86,6 +94,14 @@ private:
         if (!QTest::qWaitFor([R] { return QApplication::activeWindow() == R; }))
             qWarning("the replay window did not become active");
         return R;
+    }
+    // A wall with a gap: a search of a good many steps.
+    void PlaceWallWithGap() {
+        F->Click(F->Form->WallButton);
+        for (int Y = 5; Y <= 50; ++Y)
+            F->ClickCell(28, Y);
+        F->PaintCells(F->Form->StartButton, {{10, 30}});
+        F->PaintCells(F->Form->FinishButton, {{45, 30}});
     }
     TReplayWindow* PressF9() {
         // Back in the main window first, as the user is after editing there.
@@ -108,7 +124,7 @@ void TReplayTest::opensWithF9() {
     QCOMPARE(R->windowTitle(), QStringLiteral("Пошаговый поиск"));
     QCOMPARE(R->Step(), 0);
     QCOMPARE(R->StepCount(), 5); // four expansions and the end
-    QCOMPARE(R->StepLabel->text(), QStringLiteral("Шаг 0 из 5"));
+    QCOMPARE(R->StepLabel->text(), QStringLiteral("Шаг 0 из 4 · финиш найден на шаге 4"));
 
     // The main window goes on taking input while it is open.
     F->PaintCells(F->Form->WallButton, {{30, 30}});
@@ -251,7 +267,8 @@ void TReplayTest::workedExampleStepByStep() {
         ++Step;
         const QByteArray Where = QByteArray("step ") + QByteArray::number(Step);
         QVERIFY2(R->Step() == Step, Where);
-        QCOMPARE(R->StepLabel->text(), QStringLiteral("Шаг %1 из 5").arg(Step));
+        QCOMPARE(R->StepLabel->text(),
+                 QStringLiteral("Шаг %1 из 4 · финиш найден на шаге 4").arg(Step));
         QCOMPARE(R->CellLabel->text(), E.Text);
         if (Step == 1)
             Highlight = LineLeftOf(R->Picture, E.X, E.Y);
@@ -272,6 +289,7 @@ void TReplayTest::workedExampleStepByStep() {
     // At the end the start and the finish show their own dots: no frames.
     F->Click(R->ForwardButton);
     QCOMPARE(R->Step(), 5);
+    QCOMPARE(R->StepLabel->text(), QStringLiteral("Конец: финиш найден на шаге 4"));
     QCOMPARE(LineLeftOf(R->Picture, 10, 10), PixelOf(clBlack));
     QCOMPARE(LineLeftOf(R->Picture, 13, 12), PixelOf(clBlack));
     QCOMPARE(R->CellLabel->text(),
@@ -309,12 +327,7 @@ void TReplayTest::stepBackShowsTheSamePicture() {
 }
 
 void TReplayTest::playsToTheEnd() {
-    // A wall with a gap: a search of a good many steps.
-    F->Click(F->Form->WallButton);
-    for (int Y = 5; Y <= 50; ++Y)
-        F->ClickCell(28, Y);
-    F->PaintCells(F->Form->StartButton, {{10, 30}});
-    F->PaintCells(F->Form->FinishButton, {{45, 30}});
+    PlaceWallWithGap();
     const QString Log = F->Log();
     TReplayWindow* R = PressF9();
     QVERIFY(R);
@@ -375,6 +388,8 @@ void TReplayTest::endWithoutAPath() {
     QCOMPARE(R->StepCount(), 2); // the start alone, then the end
     F->Click(R->ToEndButton);
     QCOMPARE(R->CellLabel->text(), QStringLiteral("Пути не существует!\nВ открытом списке: 0"));
+    QCOMPARE(R->StepLabel->text(), QStringLiteral("Конец: пути нет, список пуст после шага 1"));
+    QCOMPARE(R->CostLabel->text(), QStringLiteral("пути нет"));
     F->Click(F->Form->FindButton);
     QVERIFY(R->Picture->Pixels() == F->Form->Image1->Pixels());
 }
@@ -482,7 +497,10 @@ void TReplayTest::opensInsideTheScreenBelowTheTitleBar() {
     TReplayWindow* R = PressF9();
     QVERIFY(R);
     const QRect Area = F->Form->screen()->availableGeometry();
-    QVERIFY(Area.contains(R->frameGeometry()) || R->pos() == Area.topLeft());
+    // A window wider than the screen starts at its left edge.
+    const QRect Frame = R->frameGeometry();
+    QVERIFY(Area.contains(Frame) || (Frame.width() > Area.width() && Frame.left() == Area.left() &&
+                                     Area.contains(Frame.topLeft())));
     QVERIFY(R->pos() != F->Form->pos());
     QVERIFY(R->frameGeometry().top() > F->Form->frameGeometry().top());
 }
@@ -551,7 +569,8 @@ void TReplayTest::speedFromTheKeyboard() {
     QTest::keyClick(R, Qt::Key_Right);
     QCOMPARE(R->Step(), 1);
     QCOMPARE(R->SpeedSlider->value(), R->SpeedSlider->minimum());
-    QTest::keyClick(R, Qt::Key_Tab);
+    for (int Tabs = 0; Tabs < 3 && !R->SpeedSlider->hasFocus(); ++Tabs)
+        QTest::keyClick(R, Qt::Key_Tab);
     QVERIFY(R->SpeedSlider->hasFocus());
     QTest::keyClick(R->SpeedSlider, Qt::Key_Right);
     QTest::keyClick(R->SpeedSlider, Qt::Key_PageUp);
@@ -562,6 +581,173 @@ void TReplayTest::speedFromTheKeyboard() {
     // Esc still closes.
     QTest::keyClick(R->SpeedSlider, Qt::Key_Escape);
     QTRY_VERIFY(!OpenReplay(F->Form.get()));
+}
+
+void TReplayTest::openListFollowsTheStep() {
+    PlaceWorkedExample();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    const TOpenListModel* L = R->ListModel;
+    auto Text = [L](int Row, int Column) {
+        return L->data(L->index(Row, Column), Qt::DisplayRole).toString();
+    };
+    QCOMPARE(R->OpenList->model(), L);
+    QCOMPARE(L->rowCount(), 1);
+    QCOMPARE(Text(0, TOpenListModel::ColCell), QStringLiteral("(10, 10)"));
+    QCOMPARE(L->ChosenRow(), 0);
+
+    // After the second step: (9, 9) moved from 8 into the hole at 3, three
+    // cells opened at 8 to 10, and (11, 11) at 4 ties with (12, 11) at 10.
+    R->GoTo(2);
+    QCOMPARE(L->rowCount(), 10);
+    const QString Row4[] = {"4", "(11, 11)", "1.420", "2.001", "3.421", "следующая"};
+    for (int C = 0; C < TOpenListModel::ColumnCount; ++C)
+        QCOMPARE(Text(3, C), Row4[C]);
+    QCOMPARE(Text(2, TOpenListModel::ColCell), QStringLiteral("(9, 9)"));
+    QCOMPARE(Text(2, TOpenListModel::ColNote), QStringLiteral("с места 8"));
+    QCOMPARE(Text(9, TOpenListModel::ColNote), QStringLiteral("та же F, новая"));
+    QCOMPARE(Text(7, TOpenListModel::ColNote), QStringLiteral("новая"));
+    QCOMPARE(Text(0, TOpenListModel::ColNote), QString());
+    QCOMPARE(R->ListLabel->text(),
+             QStringLiteral("Следующей раскрывается (11, 11) с места 4, первая из 2 с F 3.421"));
+    // The marked rows stand out.
+    QVERIFY(L->data(L->index(3, 0), Qt::BackgroundRole).isValid());
+    QVERIFY(!L->data(L->index(0, 0), Qt::BackgroundRole).isValid());
+    // The cells opened in the step are framed on the picture too.
+    const TPixel Opened = R->Picture->Pixels().At(110, 85); // left of (12, 9)
+    QVERIFY(Opened != PixelOf(clBlack));
+    R->GoTo(3);
+    QCOMPARE(R->Picture->Pixels().At(110, 85), PixelOf(clBlack));
+    QCOMPARE(Text(3, TOpenListModel::ColCell), QStringLiteral("(12, 11)"));
+    QCOMPARE(Text(3, TOpenListModel::ColNote), QStringLiteral("следующая, с места 10"));
+
+    // At the end nothing more is taken.
+    R->GoTo(R->StepCount());
+    QCOMPARE(L->rowCount(), 13);
+    QCOMPARE(L->ChosenRow(), -1);
+    QCOMPARE(R->ListLabel->text(), QStringLiteral("Открытый список в конце поиска"));
+}
+
+void TReplayTest::anyStepAtOnce() {
+    PlaceWallWithGap();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    QVERIFY(R->StepCount() > 250);
+    Activate(R);
+    QCOMPARE(R->PositionSlider->maximum(), R->StepCount());
+    struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Step;
+    } const Keys[] = {
+        {Qt::Key_PageDown, Qt::NoModifier, 10},    {Qt::Key_PageDown, Qt::NoModifier, 20},
+        {Qt::Key_PageUp, Qt::NoModifier, 10},      {Qt::Key_Right, Qt::ControlModifier, 110},
+        {Qt::Key_Right, Qt::ControlModifier, 210}, {Qt::Key_Left, Qt::ControlModifier, 110},
+        {Qt::Key_Left, Qt::ControlModifier, 10},   {Qt::Key_Left, Qt::ControlModifier, 0},
+        {Qt::Key_PageUp, Qt::NoModifier, 0},
+    };
+    for (const auto& K : Keys) {
+        QTest::keyClick(R, K.Key, K.Modifiers);
+        QCOMPARE(R->Step(), K.Step);
+        QCOMPARE(R->PositionSlider->value(), K.Step);
+    }
+    // The slider goes straight to a step and shows what stepping there shows.
+    R->GoTo(137);
+    const TPixelBuffer Stepped = R->Picture->Pixels();
+    const QString Label = R->CellLabel->text();
+    R->GoTo(0);
+    R->PositionSlider->setValue(137);
+    QCOMPARE(R->Step(), 137);
+    QVERIFY(R->Picture->Pixels() == Stepped);
+    QCOMPARE(R->CellLabel->text(), Label);
+    QTest::keyClick(R, Qt::Key_End);
+    QCOMPARE(R->PositionSlider->value(), R->StepCount());
+}
+
+void TReplayTest::clickGoesToTheCellsSteps() {
+    PlaceWorkedExample();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    auto Click = [R](int X, int Y) {
+        QTest::mouseClick(R->Picture, Qt::LeftButton, {}, Middle(X, Y));
+    };
+    struct {
+        int X, Y;
+        int Step; // after the click
+    } const Clicks[] = {
+        {12, 11, 2},              // opened in step 2
+        {12, 11, 4},              // a second click: expanded in step 4
+        {12, 11, 2},              // and back to where it was opened
+        {13, 11, 4},              // opened in the last step, never expanded
+        {13, 11, 4},              // so a second click stays
+        {10, 10, 0},              // the start is opened before the first step
+        {10, 10, 1}, {30, 30, 1}, // never reached: nothing happens
+        {13, 12, 1},              // nor for the finish
+    };
+    for (const auto& C : Clicks) {
+        Click(C.X, C.Y);
+        QVERIFY2(R->Step() == C.Step, qPrintable(QStringLiteral("(%1, %2)").arg(C.X).arg(C.Y)));
+    }
+    QVERIFY(F->Log().isEmpty()); // the main map is not painted
+}
+
+void TReplayTest::cheapestRoute() {
+    // Two bands of weight: the search, keeping the first route to each cell,
+    // pays 81.56 where the cheapest route costs 79.82.
+    F->Click(F->Form->SpeedButton3);
+    for (int Y = 2; Y <= 40; ++Y)
+        F->ClickCell(20, Y);
+    F->Click(F->Form->SpeedButton1);
+    for (int Y = 2; Y <= 50; ++Y)
+        F->ClickCell(25, Y);
+    F->PaintCells(F->Form->StartButton, {{5, 5}});
+    F->PaintCells(F->Form->FinishButton, {{50, 50}});
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    const std::optional<double> Cheapest = CheapestCost(Map, StartPoint, FinishPoint);
+    QVERIFY(Cheapest);
+
+    // The route runs from the start to the finish, neighbour to neighbour,
+    // round walls, and costs what an independent search says is cheapest.
+    const std::vector<TGridPoint>& Route = R->CheapestRoute();
+    QVERIFY(Route.size() > 2);
+    QVERIFY(PointsEqual(Route.front(), StartPoint) && PointsEqual(Route.back(), FinishPoint));
+    long double Cost = 0;
+    for (std::size_t i = 1; i < Route.size(); ++i) {
+        const int DX = Route[i].X - Route[i - 1].X, DY = Route[i].Y - Route[i - 1].Y;
+        QVERIFY(std::abs(DX) <= 1 && std::abs(DY) <= 1 && (DX || DY));
+        Cost += (DX && DY ? 1.42L : 1.0L) * CellAt(Map, Route[i]).Cost;
+    }
+    QVERIFY(std::abs(double(Cost) - *Cheapest) < 1e-9);
+
+    // The window's path: as the Find command leaves it in the main map.
+    F->Click(F->Form->FindButton);
+    long double Mine = 0;
+    for (TGridPoint P = FinishPoint; !PointsEqual(P, StartPoint);) {
+        const TGridPoint Parent = CellAt(Map, P).Parent;
+        const bool Diagonal = P.X != Parent.X && P.Y != Parent.Y;
+        Mine += (Diagonal ? 1.42L : 1.0L) * CellAt(Map, P).Cost;
+        P = Parent;
+    }
+    QVERIFY(double(Mine) > *Cheapest + 0.5);
+    char Expected[128];
+    std::snprintf(Expected, sizeof Expected, "стоимость %.2f, самая дешёвая %.2f (%+.1f %%)",
+                  double(Mine), *Cheapest, (double(Mine) / *Cheapest - 1) * 100);
+    QCOMPARE(R->CostLabel->text(), QString::fromUtf8(Expected));
+
+    // Drawn in its own colour only while the switch is on.
+    const TGridPoint Mid = Route[Route.size() / 2];
+    const TGridPoint C = CellCentre(Mid.X, Mid.Y);
+    const TPixel Before = R->Picture->Pixels().At(C.X, C.Y);
+    R->CheapestBox->setChecked(true);
+    const TPixel Drawn = R->Picture->Pixels().At(C.X, C.Y);
+    QVERIFY(Drawn != Before);
+    for (TColor Colour : MarkColors)
+        QVERIFY(Drawn != PixelOf(Colour));
+    R->GoTo(R->StepCount()); // and over every step
+    QCOMPARE(R->Picture->Pixels().At(C.X, C.Y), Drawn);
+    R->CheapestBox->setChecked(false);
+    QVERIFY(R->Picture->Pixels().At(C.X, C.Y) != Drawn);
 }
 
 QTEST_MAIN(TReplayTest)

@@ -85,7 +85,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     Shot = Shot.convertToFormat(QImage::Format_RGB32);
-    Expect(Shot.size() == QSize(792, 573), "the window is not 792 x 573");
+    // The main window, or the replay window with its open list beside the picture.
+    Expect(Shot.size() == QSize(792, 573) || Shot.size() == QSize(912, 573),
+           "the window is neither 792 x 573 nor 912 x 573");
     if (Failures != 0)
         return 1;
     // Image1 stands at (0, 8) of the client area.
