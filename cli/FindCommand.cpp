@@ -5,7 +5,7 @@
 #include "Output.h"
 #include "SearchRecord.h"
 #include "SearchReport.h"
-#include "Trace.h"
+#include "SearchTrace.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>

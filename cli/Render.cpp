@@ -1,6 +1,6 @@
 #include "Render.h"
 
-#include "Animation.h"
+#include "SearchAnimation.h"
 #include "FileError.h"
 #include "MapView.h"
 #include "Png.h"

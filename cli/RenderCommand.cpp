@@ -1,5 +1,5 @@
 // render MAP OUT.png: the picture the window shows for a map.
-#include "Animation.h"
+#include "SearchAnimation.h"
 #include "Arguments.h"
 #include "Command.h"
 #include "MapFile.h"

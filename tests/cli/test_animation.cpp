@@ -1,6 +1,6 @@
 // The animated picture of a search, read back through giflib: one frame per
 // Every expansions, the path cell by cell, the last frame the picture of Find.
-#include "Animation.h"
+#include "SearchAnimation.h"
 #include "CliRun.h"
 #include "MapFile.h"
 #include "MapView.h"

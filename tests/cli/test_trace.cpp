@@ -7,7 +7,7 @@
 #include "SearchLoop.h"
 #include "SearchRecord.h"
 #include "TestGrid.h"
-#include "Trace.h"
+#include "SearchTrace.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "Trace.h"
+#include "SearchTrace.h"
 
 #include <cstdio>
 

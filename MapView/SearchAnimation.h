@@ -5,6 +5,8 @@
 
 #include "PathFinder.h"
 
+class TRecordedSearch;
+
 #include <string>
 
 struct TAnimationOptions {
@@ -20,6 +22,8 @@ struct TAnimationOptions {
 // cannot hold.
 std::string AnimateSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,
                           const TAnimationOptions& Options);
+// The same for a search recorded already, such as the one the replay window shows.
+std::string AnimateSearch(TRecordedSearch& Search, const TAnimationOptions& Options);
 
 // The map's picture as a GIF of one frame.
 std::string StillGif(const TMap& Map);

@@ -1,4 +1,4 @@
-#include "Animation.h"
+#include "SearchAnimation.h"
 
 #include "GifFile.h"
 #include "MapView.h"
@@ -24,6 +24,11 @@ std::vector<TGifPixel> MapColours() {
 
 std::string AnimateSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,
                           const TAnimationOptions& Options) {
+    TRecordedSearch Search(Map, Start, Finish);
+    return AnimateSearch(Search, Options);
+}
+
+std::string AnimateSearch(TRecordedSearch& Search, const TAnimationOptions& Options) {
     if (Options.Every < 1)
         throw std::invalid_argument("a frame every N expansions wants N of 1 or more");
     // A GIF counts a frame's time in hundredths of a second, in 16 bits.
@@ -31,7 +36,6 @@ std::string AnimateSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,
         if (Ms < 0 || Ms > 655350)
             throw std::invalid_argument("a frame is shown for 0 to 655350 ms");
 
-    TRecordedSearch Search(Map, Start, Finish);
     const std::vector<TGridPoint> Path = Search.PathCells();
 
     std::vector<int> Steps;
