@@ -5,6 +5,7 @@
 #include "MapView.h"
 #include "Png.h"
 #include "SafeFile.h"
+#include "Shrink.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,10 +26,15 @@ std::optional<TPictureFormat> PictureFormatOf(const std::string& Name) {
     return std::nullopt;
 }
 
-void WritePicture(const TMap& Map, const std::string& Path, TPictureFormat Format) {
+void WritePicture(const TMap& Map, const std::string& Path, TPictureFormat Format, int FitSize) {
     std::string Bytes;
     try {
-        Bytes = Format == TPictureFormat::Png ? EncodePng(RenderMapPicture(Map)) : StillGif(Map);
+        if (Format == TPictureFormat::Gif)
+            Bytes = StillGif(Map);
+        else if (FitSize > 0)
+            Bytes = EncodePng(ShrinkToFit(RenderMapPicture(Map), FitSize));
+        else
+            Bytes = EncodePng(RenderMapPicture(Map));
     } catch (const std::runtime_error& E) { // the encoder gave up, for want of memory
         throw EInOutError(TFileCode::CannotEncode, Path, TFileStage::Write, 0, E.what());
     }

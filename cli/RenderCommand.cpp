@@ -20,8 +20,11 @@ struct TRenderOptions {
     std::string Map, Picture;
     std::optional<std::string> Start, Finish;
     bool Find = false, Animate = false;
-    std::optional<std::string> Every, Delay;
+    std::optional<std::string> Every, Delay, Size;
 };
+
+// A file manager asks for thumbnails up to 1024 pixels; more is no thumbnail.
+constexpr int LargestThumbnail = 4096;
 
 int RunRenderCommand(const TRenderOptions& O) {
     if (O.Map.empty() || O.Picture.empty())
@@ -45,6 +48,9 @@ int RunRenderCommand(const TRenderOptions& O) {
         Animation.Every = ParseCount("--every", *O.Every, FieldCellCount);
     if (O.Delay)
         Animation.DelayMs = ParseCount("--delay", *O.Delay, 655350);
+    if (O.Size && *Format != TPictureFormat::Png)
+        throw EUsageError{"--size shrinks a PNG picture: name it OUT.png, not '" + O.Picture + "'"};
+    const int FitSize = O.Size ? ParseCount("--size", *O.Size, LargestThumbnail) : 0;
     auto Owner = std::make_unique<TMap>();
     TMap& Map = *Owner;
     TGridPoint Start = NoPoint, Finish = NoPoint;
@@ -61,7 +67,7 @@ int RunRenderCommand(const TRenderOptions& O) {
     } else {
         LoadMapFile(O.Map, Map, Start, Finish);
     }
-    WritePicture(Map, O.Picture, *Format);
+    WritePicture(Map, O.Picture, *Format, FitSize);
     return ExitFound;
 }
 
@@ -95,6 +101,10 @@ TCommand AddRenderCommand(CLI::App& Root) {
                     "to hundredths of a second (default 100)")
         ->type_name("MS")
         ->needs(Animate);
+    Sub->add_option("--size", O->Size,
+                    "the picture scaled down to fit PX x PX pixels, 1..4096, each pixel the "
+                    "mean of the area it covers (a file manager's thumbnail); never enlarged")
+        ->type_name("PX");
     Sub->footer("Exit status: 0 the picture was written, 2 bad usage, a map that cannot be read "
                 "or a picture that cannot be written.");
     return {Sub, [O](TOutput&) { return RunRenderCommand(*O); }};

@@ -6,6 +6,7 @@
 #include "MapView.h"
 #include "ReadGif.h"
 #include "SearchReport.h"
+#include "Shrink.h"
 #include "TempDir.h"
 #include "TestGrid.h"
 
@@ -213,6 +214,78 @@ TEST(AnimateCommand, MapWithoutAFinishIsAnError) {
                   .Status,
               0);
     EXPECT_GE(ReadGif(ReadWholeFile(Dir.File("out.gif"))).Frames.size(), 2u);
+}
+
+// A PNG file's pixels as 0xRRGGBB words, with its size.
+struct TPngPixels {
+    int Width = 0, Height = 0;
+    std::vector<std::uint32_t> Pixels;
+};
+
+TPngPixels ReadPng(const std::string& Bytes) {
+    png_image Image{};
+    Image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&Image, Bytes.data(), Bytes.size()))
+        throw std::runtime_error(Image.message);
+    Image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> Rgb(PNG_IMAGE_SIZE(Image));
+    if (!png_image_finish_read(&Image, nullptr, Rgb.data(), 0, nullptr))
+        throw std::runtime_error(Image.message);
+    TPngPixels Out{static_cast<int>(Image.width), static_cast<int>(Image.height), {}};
+    for (std::size_t I = 0; I < Rgb.size(); I += 3)
+        Out.Pixels.push_back(std::uint32_t(Rgb[I]) << 16 | std::uint32_t(Rgb[I + 1]) << 8 |
+                             Rgb[I + 2]);
+    return Out;
+}
+
+struct TThumbnailCase {
+    const char* Size;
+    int Side; // the picture is never enlarged past 561
+};
+
+class ThumbnailCommand : public ::testing::TestWithParam<TThumbnailCase> {};
+
+// What a file manager's thumbnailer asks for: the Find picture shrunk to the size.
+TEST_P(ThumbnailCommand, WritesTheFindPictureShrunkToTheSize) {
+    TTempDir Dir;
+    const TProgramRun R = Cli({"render", ASTAR_WORKED_EXAMPLE_MAP, Dir.File("thumb.png"), "--find",
+                               "--size", GetParam().Size});
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    const TPngPixels Png = ReadPng(ReadWholeFile(Dir.File("thumb.png")));
+    EXPECT_EQ(Png.Width, GetParam().Side);
+    EXPECT_EQ(Png.Height, GetParam().Side);
+
+    TTestGrid T;
+    LoadMapFile(ASTAR_WORKED_EXAMPLE_MAP, T.Map, T.StartPoint, T.FinishPoint);
+    RunFind(T.Map, T.StartPoint, T.FinishPoint);
+    EXPECT_EQ(Png.Pixels, Rgb(ShrinkToFit(RenderMapPicture(T.Map), GetParam().Side)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ThumbnailCommand,
+                         ::testing::Values(TThumbnailCase{"128", 128}, TThumbnailCase{"256", 256},
+                                           TThumbnailCase{"561", 561}, TThumbnailCase{"1024", 561}),
+                         [](const auto& Info) { return std::string(Info.param.Size); });
+
+TEST(ThumbnailCommand, RefusedSizesWriteNothing) {
+    TTempDir Dir;
+    struct TBad {
+        std::string Out, Size;
+        std::vector<std::string> More;
+    };
+    const std::vector<TBad> Bad{{"out.png", "0", {}},
+                                {"out.png", "4097", {}},
+                                {"out.png", "12px", {}},
+                                {"out.gif", "64", {}},
+                                {"out.gif", "64", {"--animate"}}};
+    for (const TBad& B : Bad) {
+        std::vector<std::string> Args{"render", ASTAR_WORKED_EXAMPLE_MAP, Dir.File(B.Out), "--size",
+                                      B.Size};
+        Args.insert(Args.end(), B.More.begin(), B.More.end());
+        const TProgramRun R = Cli(Args);
+        EXPECT_EQ(R.Status, 2) << B.Out << " " << B.Size;
+        EXPECT_NE(R.Err.find("--size"), std::string::npos) << R.Err;
+        EXPECT_FALSE(std::ifstream(Dir.File(B.Out)).good()) << B.Out << " " << B.Size;
+    }
 }
 
 } // namespace
