@@ -10,8 +10,8 @@ set -euo pipefail
 what=${1:-run}
 # Liberation Sans stands in for the window's "MS Sans Serif"; Qt's catalogs
 # translate its dialogs; rsvg-convert renders the icon's sizes; the runner parses its
-# command line with CLI11 and writes JSON with nlohmann-json (both header-only); the
-# runner links libpng, giflib and zlib from their static archives (the -dev packages).
+# command line with CLI11 and writes JSON with nlohmann-json (both header-only); both
+# programs link libpng, giflib and zlib as shared libraries (the -dev packages).
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev libpng-dev
           libgif-dev zlib1g-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n librsvg2-bin
           libcli11-dev nlohmann-json3-dev)
@@ -20,8 +20,11 @@ if [ "$what" = package ] || [ "$what" = test ] || [ "$what" = bench ]; then
   packages+=(dpkg-dev file)
 fi
 if [ "$what" = test ] || [ "$what" = bench ]; then
-  # The package check validates the desktop entry, the metainfo and the manual pages.
-  packages+=(desktop-file-utils appstream man-db)
+  # The package check runs lintian and validates the desktop entry, the metainfo, the
+  # MIME type (xmllint, update-mime-database, mimetype) and the manual pages; the completion test
+  # runs the runner's bash completion.
+  packages+=(lintian desktop-file-utils appstream man-db libxml2-utils shared-mime-info
+             bash-completion libfile-mimeinfo-perl)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils libx11-dev
              clang clang-format libclang-rt-14-dev)
 fi
