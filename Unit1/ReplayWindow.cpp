@@ -2,13 +2,17 @@
 
 #include "CellHint.h"
 #include "ErrorReport.h"
+#include "FileDialog.h"
 #include "FlatButton.h"
 #include "GridSearch.h"
 #include "MapView.h"
 #include "OpenListView.h"
 #include "Picture.h"
 #include "RecordedList.h"
+#include "SafeFile.h"
+#include "SearchAnimation.h"
 #include "SearchRecord.h"
+#include "SearchTrace.h"
 #include "Windows.h"
 
 #include <QCheckBox>
@@ -140,6 +144,20 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     ForwardButton = Button("ForwardButton", 672, 8, 57, "Forward");
     ToEndButton = Button("ToEndButton", 736, 8, 49, "To end");
     PlayButton = Button("PlayButton", 568, 48, 41, "Play");
+    GifButton = Button("GifButton", 792, 8, 113, "Сохранить GIF…");
+    TraceButton = Button("TraceButton", 792, 48, 113, "Сохранить трассу…");
+    auto Dialog = [this](const char* Name, const char* Ext, const QString& Filter) {
+        auto* D = new TFileDialog(TFileDialog::TKind::Save, this);
+        D->setObjectName(QLatin1String(Name));
+        D->DefaultExt = QLatin1String(Ext);
+        D->FileName = QStringLiteral("*.") + D->DefaultExt;
+        D->Filter = Filter;
+        return D;
+    };
+    GifDialog = Dialog("GifDialog", "gif", QStringLiteral("Анимация GIF|*.gif"));
+    TraceDialog = Dialog("TraceDialog", "txt", QStringLiteral("Трасса поиска|*.txt"));
+    connect(GifButton, &QToolButton::clicked, this, [this] { SaveGif(); });
+    connect(TraceButton, &QToolButton::clicked, this, [this] { SaveTrace(); });
 
     SpeedLabel = new QLabel(this);
     SpeedLabel->setObjectName(QStringLiteral("SpeedLabel"));
@@ -299,6 +317,50 @@ void TReplayWindow::Tick() {
     GoTo(Current + Whole);
     if (Current == StepCount())
         Pause();
+}
+
+TAnimationOptions TReplayWindow::GifOptions() const {
+    constexpr int FastestFrameMs = 20;
+    const double Rate = StepsPerSecond();
+    TAnimationOptions O;
+    O.Every = std::max(1, static_cast<int>(std::ceil(Rate * FastestFrameMs / 1000.0)));
+    // A GIF counts in hundredths of a second.
+    O.DelayMs =
+        std::max(FastestFrameMs, 10 * static_cast<int>(std::lround(O.Every * 100.0 / Rate)));
+    return O;
+}
+
+namespace {
+
+// Asks Dialog for a name and writes what Bytes gives there, as every save of the
+// program writes: one safe writer, its errors in the error report.
+template <class F> void SaveThrough(TFileDialog& Dialog, F&& Bytes) {
+    try {
+        Dialog.FileName = QStringLiteral("*.") + Dialog.DefaultExt;
+        if (!Dialog.Execute())
+            return;
+        WriteFileSafely(FilePath(Dialog.FileName), Bytes());
+    } catch (const std::exception& E) {
+        ShowErrorReport(QString::fromUtf8(E.what()));
+    }
+}
+
+} // namespace
+
+void TReplayWindow::SaveGif() {
+    if (Search)
+        SaveThrough(*GifDialog, [this] { return AnimateSearch(*Search, GifOptions()); });
+}
+
+void TReplayWindow::SaveTrace() {
+    if (!Search)
+        return;
+    SaveThrough(*TraceDialog, [this] {
+        std::string Text;
+        for (const std::string& Line : TraceLines(Search->Record(), false))
+            Text += Line + '\n';
+        return Text;
+    });
 }
 
 void TReplayWindow::ClickCell(TGridPoint P) {

@@ -19,7 +19,9 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class TImage;
+class TFileDialog;
 class TOpenListModel;
+struct TAnimationOptions;
 class TRecordedSearch;
 
 class TReplayWindow : public QWidget {
@@ -55,6 +57,19 @@ public:
     QLabel* ListLabel;       // what the next step takes from the list
     QTableView* OpenList;
     TOpenListModel* ListModel;
+    QToolButton* GifButton;   // "Сохранить GIF…"
+    QToolButton* TraceButton; // "Сохранить трассу…"
+    TFileDialog* GifDialog;
+    TFileDialog* TraceDialog;
+
+    // The animation as the runner's render --animate makes it, at the rate the
+    // speed slider sets: frames at most 50 a second, each step shown for as long
+    // as playing shows it.
+    TAnimationOptions GifOptions() const;
+    // Ask for a file and write the animation, or the trace as find --trace
+    // prints it; a failure is shown in the error report.
+    void SaveGif();
+    void SaveTrace();
 
     bool Playing() const;
     // Steps a second at the slider's position.

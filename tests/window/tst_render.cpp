@@ -1,7 +1,14 @@
 // The command-line renderer against the window: for the same map, its PNG
 // holds the pixels the window's picture shows, before and after a Find.
 
+#include "FileError.h"
+#include "QtFiles.h"
+#include "ReplayWindow.h"
+#include "SafeFile.h"
+#include "SearchAnimation.h"
 #include "WindowFixture.h"
+
+#include <QSlider>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,7 +21,33 @@ private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void renderMatchesTheWindow_data();
     void renderMatchesTheWindow();
+    void replayExportsMatchTheRunner_data();
+    void replayExportsMatchTheRunner();
+    void replayExportErrors();
 };
+
+namespace {
+
+// The runner's standard output for Args, after a clean exit with Status.
+QByteArray RunCli(const QStringList& Args, int Status) {
+    QProcess Cli;
+    Cli.start(CLI_PROGRAM, Args);
+    if (!Cli.waitForFinished(30000) || Cli.exitStatus() != QProcess::NormalExit ||
+        Cli.exitCode() != Status)
+        qWarning("%s", Cli.readAllStandardError().constData());
+    return Cli.readAllStandardOutput();
+}
+
+void DrawTestMap(TWindowFixture& F) {
+    TForm1& W = *F.Form;
+    F.PaintCells(W.WallButton, {{10, 3}, {10, 4}, {10, 5}, {10, 6}, {10, 7}, {11, 7}});
+    F.PaintCells(W.SpeedButton1, {{6, 5}, {7, 5}, {8, 5}});
+    F.PaintCells(W.SpeedButton4, {{6, 6}, {7, 6}, {8, 6}});
+    F.PaintCells(W.StartButton, {{4, 5}});
+    F.PaintCells(W.FinishButton, {{14, 4}});
+}
+
+} // namespace
 
 void TRenderTest::renderMatchesTheWindow_data() {
     QTest::addColumn<bool>("Find");
@@ -55,6 +88,110 @@ void TRenderTest::renderMatchesTheWindow() {
     QImage Rendered(Png);
     QVERIFY(!Rendered.isNull());
     QCOMPARE(Rendered.convertToFormat(QImage::Format_RGB32), F.Picture());
+}
+
+void TRenderTest::replayExportsMatchTheRunner_data() {
+    QTest::addColumn<bool>("Fastest");
+    QTest::newRow("slowest") << false;
+    QTest::newRow("fastest") << true;
+}
+
+// The replay window's GIF is render --animate's at the window's rate, and its
+// trace what find --trace prints before the log lines.
+void TRenderTest::replayExportsMatchTheRunner() {
+    QFETCH(bool, Fastest);
+    QTemporaryDir Temp;
+    QVERIFY(Temp.isValid());
+    TWindowFixture F;
+    DrawTestMap(F);
+    const QString MapPath = Temp.filePath("drawn.map");
+    F.Choose(MapPath);
+    F.Click(F.Form->SaveButton);
+    QTest::keyClick(F.Form.get(), Qt::Key_F9);
+    TReplayWindow* R = FindReplayWindow(*F.Form);
+    QVERIFY(R);
+    R->SpeedSlider->setValue(Fastest ? R->SpeedSlider->maximum() : R->SpeedSlider->minimum());
+    const TAnimationOptions O = R->GifOptions();
+    if (!Fastest) {
+        QCOMPARE(O.Every, 1); // one step a second
+        QCOMPARE(O.DelayMs, 1000);
+    }
+    R->GoTo(3);
+    const QImage Shown = R->Picture->Picture();
+
+    const QString Gif = Temp.filePath("search.gif");
+    F.Choose(Gif);
+    F.Click(R->GifButton);
+    QCOMPARE(F.Shown.back().Name, QStringLiteral("GifDialog"));
+    QCOMPARE(F.Shown.back().DefaultExt, QStringLiteral("gif"));
+    const QString Runner = Temp.filePath("runner.gif");
+    RunCli({"render", MapPath, Runner, "--animate", "--every", QString::number(O.Every), "--delay",
+            QString::number(O.DelayMs)},
+           0);
+    QVERIFY(!ReadBytes(Runner).isEmpty());
+    QCOMPARE(ReadBytes(Gif), ReadBytes(Runner));
+
+    const QString Trace = Temp.filePath("trace.txt");
+    F.Choose(Trace);
+    F.Click(R->TraceButton);
+    QList<QByteArray> Lines = RunCli({"find", MapPath, "--trace"}, 0).split('\n');
+    // The log lines after it: the length, the time, the separator, and the
+    // empty rest after the last line break.
+    QVERIFY(Lines.size() > 4);
+    QVERIFY(Lines[Lines.size() - 4].startsWith("Длина найденного пути: "));
+    Lines.erase(Lines.end() - 4, Lines.end());
+    QCOMPARE(ReadBytes(Trace), Lines.join('\n') + '\n');
+    QVERIFY(ReadBytes(Trace).startsWith("1. expand (4, 5)"));
+    QVERIFY(F.Errors.isEmpty());
+    // The window still shows the step it showed.
+    QCOMPARE(R->Step(), 3);
+    QCOMPARE(R->Picture->Picture(), Shown);
+}
+
+void TRenderTest::replayExportErrors() {
+    QTemporaryDir Temp;
+    QVERIFY(Temp.isValid());
+    TWindowFixture F;
+    DrawTestMap(F);
+    QTest::keyClick(F.Form.get(), Qt::Key_F9);
+    TReplayWindow* R = FindReplayWindow(*F.Form);
+    QVERIFY(R);
+    const QString Log = F.Log();
+    // The same text as any save through the one writer gives for the target.
+    const auto WriterSays = [](const QString& Path) {
+        try {
+            WriteFileSafely(Path.toStdString(), "x");
+        } catch (const EInOutError& E) {
+            return QString::fromUtf8(E.what());
+        }
+        return QString();
+    };
+    const QString Missing = Temp.filePath("no/such/folder/search.gif");
+    const QString Folder = Temp.filePath("folder.txt");
+    QVERIFY(QDir().mkdir(Folder));
+    struct {
+        QToolButton* Button;
+        QString Target;
+    } const Cases[] = {{R->GifButton, Missing},
+                       {R->TraceButton, Missing},
+                       {R->GifButton, Folder},
+                       {R->TraceButton, Folder}};
+    for (const auto& C : Cases) {
+        F.Errors.clear();
+        F.Choose(C.Target);
+        F.Click(C.Button);
+        const QString Expected = WriterSays(C.Target);
+        QVERIFY(!Expected.isEmpty());
+        QCOMPARE(F.Errors, QStringList{Expected});
+    }
+    QVERIFY(QFileInfo(Folder).isDir());
+    // A cancel writes nothing and reports nothing.
+    F.Errors.clear();
+    F.Cancel();
+    F.Click(R->GifButton);
+    QVERIFY(F.Errors.isEmpty());
+    QCOMPARE(QDir(Temp.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(F.Log(), Log); // nothing reaches the main window's log
 }
 
 QTEST_MAIN(TRenderTest)
