@@ -159,8 +159,7 @@ static TPixelRect DrawTiles(TCanvas& Canvas, const TMap& Map, TDrawnCells* Drawn
                 Odd = true;
             }
             if (Drawn != nullptr) {
-                std::uint8_t& Was =
-                    Drawn->Tile[static_cast<std::size_t>((Y - 1) * MapSize + X - 1)];
+                std::uint8_t& Was = Drawn->At(X, Y);
                 if (T == TDrawnCells::Unknown || T != Was)
                     Changed = Changed.United(CellRect(X, Y));
                 Was = T;
@@ -232,9 +231,8 @@ TPixelRect DrawWholeMap(TCanvas& Canvas, const TMap& Map, TDrawnCells& Drawn) {
 void DrawMapCell(TCanvas& Canvas, const TMap& Map, int X, int Y, TDrawnCells& Drawn) {
     DrawMapCell(Canvas, Map, X, Y);
     if (X >= 1 && X <= MapSize && Y >= 1 && Y <= MapSize)
-        Drawn.Tile[static_cast<std::size_t>((Y - 1) * MapSize + X - 1)] =
-            HasTile(Map[X][Y]) ? static_cast<std::uint8_t>(TileIndex(Map[X][Y]))
-                               : TDrawnCells::Unknown;
+        Drawn.At(X, Y) = HasTile(Map[X][Y]) ? static_cast<std::uint8_t>(TileIndex(Map[X][Y]))
+                                            : TDrawnCells::Unknown;
 }
 
 TPixelBuffer RenderMapPicture(const TMap& Map) {

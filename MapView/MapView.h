@@ -63,9 +63,10 @@ void DrawWholeMap(TCanvas& Canvas, const TMap& Map);
 // by the drawing so that a redraw can tell which cells it changed on screen.
 struct TDrawnCells {
     static constexpr std::uint8_t Unknown = 0xFF;
-    std::array<std::uint8_t, FieldCellCount> Tile; // [(Y - 1) * 56 + X - 1]
-    bool Lines = false;                            // the grid lines are drawn
+    std::array<std::uint8_t, IndexedCells> Tile; // by CellIndex; the frame stays Unknown
+    bool Lines = false;                          // the grid lines are drawn
     TDrawnCells() { Tile.fill(Unknown); }
+    std::uint8_t& At(int X, int Y) { return Tile[static_cast<std::size_t>(CellIndex({X, Y}))]; }
 };
 
 // The same drawings, noting what they drew in Drawn. DrawWholeMap still writes
