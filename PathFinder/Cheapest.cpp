@@ -34,8 +34,9 @@ struct TWorkspace {
     std::array<std::uint32_t, IndexedCells> Straight; // hundredths; 0: a wall or a cell taken
     std::array<std::uint32_t, IndexedCells> Diagonal;
     std::array<std::uint32_t, IndexedCells> Best;
-    std::array<std::uint32_t, IndexedCells> Solved; // the call whose G the cell holds
-    std::array<double, IndexedCells> G;             // StepG sums, for cells on a cheapest route
+    std::array<std::uint32_t, IndexedCells> Estimate; // in steps of the cheapest cost
+    std::array<std::uint32_t, IndexedCells> Solved;   // the call whose G the cell holds
+    std::array<double, IndexedCells> G;               // StepG sums, for cells on a cheapest route
     // The ring: each bucket a list of entries, newest first, in one flat array.
     // A cell taken gives at most eight entries, so the array never fills; the
     // walk back from the finish uses it again as its stack.
@@ -68,6 +69,9 @@ std::optional<double> CheapestCost(const TMap& Map, TGridPoint Start, TGridPoint
             const TCell& C = Column[Y];
             const int I = CellIndex({X, Y});
             W.Best[I] = Unreached;
+            const auto DX = static_cast<std::uint32_t>(X > Finish.X ? X - Finish.X : Finish.X - X);
+            const auto DY = static_cast<std::uint32_t>(Y > Finish.Y ? Y - Finish.Y : Finish.Y - Y);
+            W.Estimate[I] = DX > DY ? 100 * DX + 42 * DY : 100 * DY + 42 * DX;
             const bool Field = X >= 1 && X <= MapSize && Y >= 1 && Y <= MapSize;
             if (!Field || C.Terrain == trWall) {
                 W.Straight[I] = W.Diagonal[I] = 0;
@@ -85,14 +89,7 @@ std::optional<double> CheapestCost(const TMap& Map, TGridPoint Start, TGridPoint
         }
     }
     const auto Least = static_cast<std::uint32_t>(Cheapest);
-    const auto Estimate = [&](int I) {
-        const TGridPoint P = CellOfIndex(I);
-        const std::uint32_t DX =
-            static_cast<std::uint32_t>(P.X > Finish.X ? P.X - Finish.X : Finish.X - P.X);
-        const std::uint32_t DY =
-            static_cast<std::uint32_t>(P.Y > Finish.Y ? P.Y - Finish.Y : Finish.Y - P.Y);
-        return Least * (DX > DY ? 100 * DX + 42 * DY : 100 * DY + 42 * DX);
-    };
+    const auto Estimate = [Least](int I) { return Least * W.Estimate[I]; };
 
     // A step raises sum + estimate by at most its cost and one diagonal's worth of
     // estimate: the ring holds more buckets than that, and at least 64.
