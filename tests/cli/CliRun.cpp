@@ -84,7 +84,8 @@ TProgramRun CliWithClosed(const std::vector<std::string>& Arguments,
     return Run;
 }
 
-std::string CliStderrOnTerminal(const std::vector<std::string>& Arguments) {
+std::string CliOnTerminal(const std::vector<std::string>& Arguments, bool StdoutToo,
+                          const std::vector<std::string>& Environment) {
     const int Master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (Master < 0 || ::grantpt(Master) != 0 || ::unlockpt(Master) != 0)
         return "no pseudo-terminal";
@@ -92,26 +93,51 @@ std::string CliStderrOnTerminal(const std::vector<std::string>& Arguments) {
     const int Null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_adddup2(&Actions, Null, 1);
+    posix_spawn_file_actions_adddup2(&Actions, StdoutToo ? Slave : Null, 1);
     posix_spawn_file_actions_adddup2(&Actions, Slave, 2);
     std::vector<char*> Argv{const_cast<char*>(CLI_PROGRAM)};
     for (const std::string& A : Arguments)
         Argv.push_back(const_cast<char*>(A.c_str()));
     Argv.push_back(nullptr);
+    std::vector<std::string> Names;
+    for (const std::string& E : Environment)
+        Names.push_back(E.substr(0, E.find('=') + 1));
+    std::vector<char*> Env;
+    for (char** E = environ; *E; ++E) {
+        bool Replaced = false;
+        for (const std::string& Name : Names)
+            Replaced = Replaced || std::string(*E).rfind(Name, 0) == 0;
+        if (!Replaced)
+            Env.push_back(*E);
+    }
+    for (const std::string& E : Environment)
+        Env.push_back(const_cast<char*>(E.c_str()));
+    Env.push_back(nullptr);
     pid_t Pid = 0;
     std::string Seen;
-    if (posix_spawn(&Pid, CLI_PROGRAM, &Actions, nullptr, Argv.data(), environ) == 0) {
-        int Wait = 0;
-        waitpid(Pid, &Wait, 0);
-        // The slave stays open here, so what the program wrote is still buffered.
-        ::fcntl(Master, F_SETFL, O_NONBLOCK);
+    ::fcntl(Master, F_SETFL, O_NONBLOCK);
+    const auto Drain = [&] {
         char Buffer[4096];
         for (ssize_t N; (N = ::read(Master, Buffer, sizeof Buffer)) > 0;)
             Seen.append(Buffer, static_cast<std::size_t>(N));
+    };
+    if (posix_spawn(&Pid, CLI_PROGRAM, &Actions, nullptr, Argv.data(), Env.data()) == 0) {
+        // Read while it runs, so that a full terminal buffer never holds it up.
+        int Wait = 0;
+        while (waitpid(Pid, &Wait, WNOHANG) == 0) {
+            Drain();
+            ::usleep(1000);
+        }
+        // The slave stays open here, so what the program wrote is still buffered.
+        Drain();
     }
     posix_spawn_file_actions_destroy(&Actions);
     ::close(Null);
     ::close(Slave);
     ::close(Master);
     return Seen;
+}
+
+std::string CliStderrOnTerminal(const std::vector<std::string>& Arguments) {
+    return CliOnTerminal(Arguments, false, {});
 }

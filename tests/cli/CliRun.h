@@ -30,3 +30,7 @@ TProgramRun CliWithClosed(const std::vector<std::string>& Arguments,
 // A run whose standard error is a terminal (a pseudo-terminal), and what it
 // wrote there; standard output goes to /dev/null.
 std::string CliStderrOnTerminal(const std::vector<std::string>& Arguments);
+// The same with standard output on that terminal too when StdoutToo, and with
+// Environment's NAME=VALUE entries over the inherited ones.
+std::string CliOnTerminal(const std::vector<std::string>& Arguments, bool StdoutToo,
+                          const std::vector<std::string>& Environment);

@@ -1,6 +1,7 @@
 // gen, import, batch and find --json through the real program.
 #include "BenchmarkMap.h"
 #include "Cheapest.h"
+#include "ChildProcess.h"
 #include "CliRun.h"
 #include "Generators.h"
 #include "MapFile.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -231,6 +233,69 @@ TEST_F(Batch, ShowsAProgressBarOnlyOnATerminal) {
     // The bar is cleared at the end: the terminal's last line is empty again.
     EXPECT_EQ(Terminal.substr(Terminal.size() - 4), "\r\033[K") << Terminal;
     EXPECT_EQ(Cli(Arguments).Err, ""); // a file: no bar
+}
+
+// With the rows on the same terminal the bar leaves its line before any row is
+// written: taking out every bar together with the clearing that ends it leaves
+// exactly the rows. The maps are given over and over, for more rows than the
+// output gathers before it writes them out by itself.
+TEST_F(Batch, TheProgressBarStepsAsideForRowsOnTheSameTerminal) {
+    const std::vector<std::string> Files = Maps();
+    std::vector<std::string> Arguments{"batch"};
+    for (int Round = 0; Round < 120; ++Round)
+        Arguments.insert(Arguments.end(), Files.begin(), Files.end());
+    Arguments.insert(Arguments.end(), {"--jobs", "4"});
+    const std::string Terminal = CliOnTerminal(Arguments, true, {});
+    EXPECT_NE(Terminal.find("\r["), std::string::npos) << Terminal; // a bar was drawn
+    std::string Rows = std::regex_replace(
+        Terminal, std::regex("\r\\[[#.]{40}\\] [0-9]+/[0-9]+\r\x1b\\[K"), std::string());
+    Rows = std::regex_replace(Rows, std::regex("\r\n"), "\n"); // the terminal's line ends
+    EXPECT_EQ(Rows.find('\r'), std::string::npos) << Rows;     // no bar left standing
+    EXPECT_EQ(Rows.find('\x1b'), std::string::npos) << Rows;
+    EXPECT_EQ(Untimed(Rows), Untimed(Cli(Arguments).Out));
+}
+
+TEST_F(Batch, NoProgressBarUnderADumbTerminalOrWithQuiet) {
+    const std::vector<std::string> Files = Maps();
+    const struct {
+        const char* Why;
+        std::vector<std::string> Environment;
+        std::vector<std::string> Extra;
+    } Cases[] = {
+        {"TERM=dumb", {"TERM=dumb"}, {}},
+        {"--quiet", {"TERM=xterm"}, {"--quiet"}},
+    };
+    for (const auto& C : Cases) {
+        std::vector<std::string> Arguments{"batch"};
+        Arguments.insert(Arguments.end(), Files.begin(), Files.end());
+        Arguments.insert(Arguments.end(), C.Extra.begin(), C.Extra.end());
+        EXPECT_EQ(CliOnTerminal(Arguments, false, C.Environment), "") << C.Why;
+    }
+}
+
+// Root ignores the limit on processes, so the run is made as an ordinary user
+// whose limit leaves no room for a single thread more.
+TEST_F(Batch, RunsOnTheCallingThreadWhenNoThreadCanStart) {
+    if (!CanActAsAnotherUser())
+        GTEST_SKIP() << "only root can act as another user, to whom the limit applies";
+    const std::vector<std::string> Files = Maps();
+    std::filesystem::permissions(Dir.Path(), std::filesystem::perms::all);
+    std::vector<std::string> Arguments{"batch"};
+    Arguments.insert(Arguments.end(), Files.begin(), Files.end());
+    const std::vector<std::string> Want = Untimed(Cli(Arguments).Out);
+    Arguments.insert(Arguments.end(), {"--jobs", "4"});
+    std::vector<std::string> Shell{"-c", "ulimit -u 1 && exec \"$0\" \"$@\"", CLI_PROGRAM};
+    Shell.insert(Shell.end(), Arguments.begin(), Arguments.end());
+    const TChildOutcome O = RunInChild(
+        [&] {
+            const TProgramRun R = RunProgram("/bin/bash", Shell);
+            EXPECT_EQ(R.Status, 1) << R.Err; // as without the limit: one map is broken
+            EXPECT_EQ(Untimed(R.Out), Want);
+            EXPECT_NE(R.Err.find("only 0 of 4 threads could be started"), std::string::npos)
+                << R.Err;
+        },
+        true);
+    EXPECT_TRUE(O.Passed()) << O.Describe();
 }
 
 TEST_F(Batch, RowsAgreeWithFindAndTheCheapestCost) {
