@@ -1,10 +1,10 @@
 // The animated picture of a search, read back through giflib: one frame per
 // Every expansions, the path cell by cell, the last frame the picture of Find.
-#include "SearchAnimation.h"
 #include "CliRun.h"
 #include "MapFile.h"
 #include "MapView.h"
 #include "ReadGif.h"
+#include "SearchAnimation.h"
 #include "SearchReport.h"
 #include "Shrink.h"
 #include "TempDir.h"
@@ -216,28 +216,6 @@ TEST(AnimateCommand, MapWithoutAFinishIsAnError) {
     EXPECT_GE(ReadGif(ReadWholeFile(Dir.File("out.gif"))).Frames.size(), 2u);
 }
 
-// A PNG file's pixels as 0xRRGGBB words, with its size.
-struct TPngPixels {
-    int Width = 0, Height = 0;
-    std::vector<std::uint32_t> Pixels;
-};
-
-TPngPixels ReadPng(const std::string& Bytes) {
-    png_image Image{};
-    Image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&Image, Bytes.data(), Bytes.size()))
-        throw std::runtime_error(Image.message);
-    Image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> Rgb(PNG_IMAGE_SIZE(Image));
-    if (!png_image_finish_read(&Image, nullptr, Rgb.data(), 0, nullptr))
-        throw std::runtime_error(Image.message);
-    TPngPixels Out{static_cast<int>(Image.width), static_cast<int>(Image.height), {}};
-    for (std::size_t I = 0; I < Rgb.size(); I += 3)
-        Out.Pixels.push_back(std::uint32_t(Rgb[I]) << 16 | std::uint32_t(Rgb[I + 1]) << 8 |
-                             Rgb[I + 2]);
-    return Out;
-}
-
 struct TThumbnailCase {
     const char* Size;
     int Side; // the picture is never enlarged past 561
@@ -251,14 +229,14 @@ TEST_P(ThumbnailCommand, WritesTheFindPictureShrunkToTheSize) {
     const TProgramRun R = Cli({"render", ASTAR_WORKED_EXAMPLE_MAP, Dir.File("thumb.png"), "--find",
                                "--size", GetParam().Size});
     ASSERT_EQ(R.Status, 0) << R.Err;
-    const TPngPixels Png = ReadPng(ReadWholeFile(Dir.File("thumb.png")));
-    EXPECT_EQ(Png.Width, GetParam().Side);
-    EXPECT_EQ(Png.Height, GetParam().Side);
+    const int Side = GetParam().Side;
+    const std::vector<std::uint32_t> Png = ReadPngPixels(Dir.File("thumb.png"), Side, Side);
+    ASSERT_FALSE(Png.empty()) << "not a " << Side << " x " << Side << " PNG";
 
     TTestGrid T;
     LoadMapFile(ASTAR_WORKED_EXAMPLE_MAP, T.Map, T.StartPoint, T.FinishPoint);
     RunFind(T.Map, T.StartPoint, T.FinishPoint);
-    EXPECT_EQ(Png.Pixels, Rgb(ShrinkToFit(RenderMapPicture(T.Map), GetParam().Side)));
+    EXPECT_EQ(Png, Rgb(ShrinkToFit(RenderMapPicture(T.Map), Side)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ThumbnailCommand,
