@@ -89,8 +89,8 @@ std::string RefusalOf(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm) {
     if (Algorithm != TAlgorithm::Jps)
         return {};
     if (Rules != TRules::Octile)
-        return "jump point search runs under the octile rules only: it skips along lines "
-               "that the astar-grid rules' corner steps would leave";
+        return "jump point search runs under the octile rules only (--rules octile): the "
+               "cells it skips are safe to skip only where no step cuts a wall's corner";
     if (!Grid.UniformCost())
         return "jump point search wants every passable cell to cost the same, and this grid "
                "has weighted cells";
@@ -158,8 +158,8 @@ std::vector<TGridPoint> TGridSearch::RouteCells() const {
     return Out;
 }
 
-TSearchRecord RecordGridSearch(const TGrid& Grid, TGridPoint Start, TGridPoint Finish,
-                               TRules Rules, TAlgorithm Algorithm, TGridSearch& Search) {
+TSearchRecord RecordGridSearch(const TGrid& Grid, TGridPoint Start, TGridPoint Finish, TRules Rules,
+                               TAlgorithm Algorithm, TGridSearch& Search) {
     if (!Grid.Contains(Start) || !Grid.Contains(Finish))
         throw std::invalid_argument("the start and the finish must lie on the grid");
     const std::string Refusal = RefusalOf(Grid, Rules, Algorithm);

@@ -27,7 +27,7 @@ std::uint16_t TracePath(TMap& Map, TGridPoint Start, TGridPoint Finish) {
     return static_cast<std::uint16_t>(Cells.size() + 1);
 }
 
-std::vector<std::string> FindLogLines(bool Found, std::uint16_t PathLength,
+std::vector<std::string> FindLogLines(bool Found, std::size_t PathLength,
                                       std::uint64_t Milliseconds) {
     std::vector<std::string> Lines;
     if (Found)

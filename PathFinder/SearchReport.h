@@ -26,7 +26,7 @@ std::string TimeText(std::uint64_t Milliseconds);
 std::uint16_t TracePath(TMap& Map, TGridPoint Start, TGridPoint Finish);
 
 // The three lines a search appends to the statistics log (UTF-8).
-std::vector<std::string> FindLogLines(bool Found, std::uint16_t PathLength,
+std::vector<std::string> FindLogLines(bool Found, std::size_t PathLength,
                                       std::uint64_t Milliseconds);
 
 struct TFindResult {

@@ -1,6 +1,9 @@
-// find MAP: the search the window's Find button runs, on a map file.
+// find MAP: the search the window's Find button runs, on a map file; or any of
+// the searches under either rules, on a map file or a whole benchmark map.
 #include "Arguments.h"
 #include "Command.h"
+#include "GridInput.h"
+#include "GridRecord.h"
 #include "MapInput.h"
 #include "Output.h"
 #include "SearchRecord.h"
@@ -10,19 +13,21 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
 struct TFindOptions {
     std::string Map;
-    std::optional<std::string> Start, Finish;
+    std::optional<std::string> Start, Finish, Rules, Algorithm;
     bool Grid = false, Cells = false, Stats = false, Json = false, Trace = false, Exact = false;
 };
 
-char GridChar(const TCell& C) {
-    switch (C.Mark) {
+char GridChar(std::uint8_t Terrain, std::uint8_t Mark) {
+    switch (Mark) {
     case mkPath:
         return '*';
     case mkOpen:
@@ -34,8 +39,12 @@ char GridChar(const TCell& C) {
     case mkFinish:
         return 'F';
     default:
-        return C.Terrain == trWall ? '#' : C.Terrain == trFree ? '.' : char('0' + C.Terrain);
+        return Terrain == trWall ? '#' : Terrain == trFree ? '.' : char('0' + Terrain);
     }
+}
+
+char GridChar(const TCell& C) {
+    return GridChar(C.Terrain, C.Mark);
 }
 
 std::string GridRow(const TMap& Map, int Y) {
@@ -88,16 +97,138 @@ nlohmann::ordered_json JsonReport(const TFindOptions& O, const TMap& Map, TGridP
     return J;
 }
 
+// Any search on any grid: the same reports, read from the grid search's state.
+int RunGridFind(const TFindOptions& O, const TGridInput& In, TRules Rules, TAlgorithm Algorithm,
+                TOutput& Out) {
+    using Clock = std::chrono::steady_clock;
+    const TGrid& Grid = *In.Grid;
+    CheckSearchRuns(Grid, Rules, Algorithm);
+    TGridSearch Search;
+    const Clock::time_point Before = Clock::now();
+    const TSearchOutcome R = Search.Run(Grid, In.Start, In.Finish, Rules, Algorithm);
+    const Clock::duration Span = Clock::now() - Before;
+    const auto Ms = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Span).count());
+    const auto Us = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Span).count());
+    const std::vector<TGridPoint> Route = Search.RouteCells();
+    const std::size_t Length = Route.empty() ? 0 : Route.size() - 1;
+    const std::vector<std::string> Lines = FindLogLines(R.Found, Length, Ms);
+    const std::vector<std::uint8_t> Marks = GridSearchMarks(Grid, Search, In.Start, In.Finish);
+
+    // The trace and the cells' F come from a recorded search of its own, so that
+    // the timed search is the quiet one.
+    std::vector<std::string> Trace;
+    std::unordered_map<std::size_t, double> Fs;
+    if (O.Trace || O.Cells) {
+        TGridSearch Recorded;
+        const TSearchRecord Record =
+            RecordGridSearch(Grid, In.Start, In.Finish, Rules, Algorithm, Recorded);
+        if (O.Trace)
+            Trace = TraceLines(Record, O.Exact);
+        for (const TSearchEvent& E : Record.Events)
+            if (E.Kind == TSearchEventKind::Opened || E.Kind == TSearchEventKind::Improved)
+                Fs[Grid.Index(E.Cell)] = E.F;
+    }
+    const auto Row = [&](int Y) {
+        std::string Text;
+        for (int X = 1; X <= Grid.Width(); ++X)
+            Text += GridChar(Grid.Terrain({X, Y}), Marks[Grid.Index({X, Y})]);
+        return Text;
+    };
+    struct TCellLine {
+        TGridPoint P;
+        std::uint8_t Mark;
+        double G, F;
+        TGridPoint Parent;
+    };
+    std::vector<TCellLine> Cells;
+    if (O.Cells)
+        for (int X = 1; X <= Grid.Width(); ++X)
+            for (int Y = 1; Y <= Grid.Height(); ++Y) {
+                const std::uint8_t Mark = Marks[Grid.Index({X, Y})];
+                if (Mark == mkNone || !Search.Reached({X, Y}))
+                    continue;
+                const auto F = Fs.find(Grid.Index({X, Y}));
+                const bool IsStart = PointsEqual({X, Y}, In.Start);
+                Cells.push_back({{X, Y},
+                                 Mark,
+                                 Search.G({X, Y}),
+                                 F == Fs.end() ? 0.0 : F->second,
+                                 IsStart ? NoPoint : Search.Parent({X, Y})});
+            }
+
+    const int Status = R.Found ? ExitFound : ExitNoPath;
+    if (O.Json) {
+        nlohmann::ordered_json J;
+        J["file"] = O.Map;
+        J["start"] = Point(In.Start);
+        J["finish"] = Point(In.Finish);
+        J["found"] = R.Found;
+        J["path_length"] = Length;
+        J["lines"] = Lines;
+        if (O.Trace)
+            J["trace"] = Trace;
+        J["stats"] = {
+            {"opened", R.Opened},
+            {"expanded", R.Expanded},
+            {"path_cost", R.Found ? nlohmann::ordered_json(R.PathCost) : nlohmann::ordered_json()},
+            {"microseconds", Us}};
+        J["algorithm"] = AlgorithmName(Algorithm);
+        J["rules"] = RulesName(Rules);
+        J["width"] = Grid.Width();
+        J["height"] = Grid.Height();
+        if (O.Grid) {
+            J["grid"] = nlohmann::ordered_json::array();
+            for (int Y = 1; Y <= Grid.Height(); ++Y)
+                J["grid"].push_back(Row(Y));
+        }
+        if (O.Cells) {
+            J["cells"] = nlohmann::ordered_json::array();
+            for (const TCellLine& C : Cells)
+                J["cells"].push_back({{"x", C.P.X},
+                                      {"y", C.P.Y},
+                                      {"mark", C.Mark},
+                                      {"g", C.G},
+                                      {"f", C.F},
+                                      {"parent", Point(C.Parent)}});
+        }
+        Out.Line(J.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        return Status;
+    }
+    for (const std::string& Line : Trace)
+        Out.Line(Line);
+    for (const std::string& Line : Lines)
+        Out.Line(Line);
+    if (O.Stats) {
+        Out.Line(Format("cells opened: %d", R.Opened));
+        Out.Line(Format("cells expanded: %d", R.Expanded));
+        Out.Line(R.Found ? Format("path cost: %.17g", R.PathCost) : "path cost: none");
+        Out.Line(Format("search time: %llu us", static_cast<unsigned long long>(Us)));
+    }
+    if (O.Grid)
+        for (int Y = 1; Y <= Grid.Height(); ++Y)
+            Out.Line(Row(Y));
+    for (const TCellLine& C : Cells)
+        Out.Line(
+            Format("%d %d %d %a %a %d %d", C.P.X, C.P.Y, C.Mark, C.G, C.F, C.Parent.X, C.Parent.Y));
+    return Status;
+}
+
 int RunFindCommand(const TFindOptions& O, TOutput& Out) {
     if (O.Map.empty())
         throw EUsageError{"find wants one map file"};
-    const std::optional<TGridPoint> WantStart = ParseCell("--start", O.Start);
-    const std::optional<TGridPoint> WantFinish = ParseCell("--finish", O.Finish);
-    auto Owner = std::make_unique<TMap>();
-    TMap& Map = *Owner;
-    TGridPoint Start = NoPoint, Finish = NoPoint;
-    InitMap(Map, Start, Finish);
-    LoadPlacedMap(O.Map, WantStart, WantFinish, Map, Start, Finish);
+    const TRules Rules = ParseRules("--rules", O.Rules);
+    const TAlgorithm Algorithm =
+        O.Algorithm ? ParseAlgorithm("--algorithm", *O.Algorithm) : TAlgorithm::AstarGrid;
+    TGridInput In = LoadGridInput(O.Map, Rules, O.Start, O.Finish);
+    PrintWarnings(EndpointWarnings(*In.Grid, In.Start, In.Finish));
+    if (In.Benchmark || Rules != TRules::AstarGrid || Algorithm != TAlgorithm::AstarGrid)
+        return RunGridFind(O, In, Rules, Algorithm, Out);
+
+    // The window's search on its own map, timed as the window times it.
+    TMap& Map = *In.Map;
+    const TGridPoint Start = In.Start, Finish = In.Finish;
 
     // The trace comes from a search of its own on a copy, so that the timed
     // search is the one the window runs.
@@ -141,13 +272,31 @@ int RunFindCommand(const TFindOptions& O, TOutput& Out) {
 TCommand AddFindCommand(CLI::App& Root) {
     auto O = std::make_shared<TFindOptions>();
     CLI::App* Sub = Root.add_subcommand(
-        "find", "Load MAP (a 6272-byte map file), search from its start cell to its finish cell "
-                "(or the cells given) and print the lines the window's log would get.");
-    Sub->add_option("MAP", O->Map, "the map file")->type_name("");
-    Sub->add_option("--start", O->Start, "search from this cell instead of the map's start")
+        "find", "Load MAP (a 6272-byte map file, or a benchmark map read whole), search from its "
+                "start cell to its finish cell (or the cells given) and print the lines the "
+                "window's log would get.");
+    Sub->add_option("MAP", O->Map,
+                    "the map file, or a benchmark map (type octile, up to 4096 x "
+                    "4096)")
+        ->type_name("");
+    Sub->add_option("--start", O->Start,
+                    "search from this cell instead of the map's start (a benchmark map needs it: "
+                    "1..width, 1..height); a wall gets a warning")
         ->type_name("X,Y");
-    Sub->add_option("--finish", O->Finish, "search to this cell instead of the map's finish")
+    Sub->add_option("--finish", O->Finish,
+                    "search to this cell instead of the map's finish (a benchmark map needs it); "
+                    "a wall gets a warning")
         ->type_name("X,Y");
+    Sub->add_option("--rules", O->Rules,
+                    "astar-grid (default): a diagonal step costs 1.42 times the cell and may pass "
+                    "between two walls, swamp is weight 5; octile: the benchmark sets' rules, "
+                    "the square root of 2 and no cutting a wall's corner, swamp free ground")
+        ->type_name("R");
+    Sub->add_option("--algorithm", O->Algorithm,
+                    "astar-grid (default): the window's search; astar, dijkstra: the cheapest "
+                    "route; greedy: best-first on the estimate alone; jps: jump point search, "
+                    "octile rules on a map of one cost only")
+        ->type_name("A");
     Sub->add_flag("--grid", O->Grid,
                   "the map afterwards, one line per row: * path, o open, x closed, S start, "
                   "F finish, else # wall, 1..5 weights, . free");

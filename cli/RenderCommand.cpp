@@ -1,12 +1,17 @@
 // render MAP OUT.png: the picture the window shows for a map.
-#include "SearchAnimation.h"
 #include "Arguments.h"
+#include "BenchmarkGrid.h"
 #include "Command.h"
+#include "FileError.h"
+#include "GridInput.h"
+#include "GridPicture.h"
 #include "MapFile.h"
 #include "MapInput.h"
 #include "Output.h"
+#include "Png.h"
 #include "Render.h"
 #include "SafeFile.h"
+#include "SearchAnimation.h"
 #include "SearchReport.h"
 
 #include <CLI/CLI.hpp>
@@ -20,11 +25,71 @@ struct TRenderOptions {
     std::string Map, Picture;
     std::optional<std::string> Start, Finish;
     bool Find = false, Animate = false;
-    std::optional<std::string> Every, Delay, Size;
+    std::optional<std::string> Every, Delay, Size, Rules, Algorithm, Scale;
 };
 
 // A file manager asks for thumbnails up to 1024 pixels; more is no thumbnail.
 constexpr int LargestThumbnail = 4096;
+
+// Any search, or a benchmark map, or a scale: the grid's own picture, or for a
+// map file searched by another search, the window's picture of its marks.
+int RenderGrid(const TRenderOptions& O, TPictureFormat Format, TRules Rules, TAlgorithm Algorithm,
+               const TAnimationOptions& Animation) {
+    const bool Search = O.Find || O.Animate;
+    TGridInput In;
+    if (Search) {
+        In = LoadGridInput(O.Map, Rules, O.Start, O.Finish);
+        PrintWarnings(EndpointWarnings(*In.Grid, In.Start, In.Finish));
+        CheckSearchRuns(*In.Grid, Rules, Algorithm);
+    } else if (IsBenchmarkMapFile(O.Map)) {
+        In.Benchmark = true;
+        try {
+            In.Grid = std::make_unique<TGrid>(GridFromBenchmark(ReadBenchmarkMap(O.Map), Rules));
+        } catch (const std::invalid_argument& E) {
+            throw ECommandError{FileMessage(O.Map, E.what())};
+        }
+    } else {
+        In = LoadGridInput(O.Map, Rules, std::nullopt, std::nullopt);
+    }
+    const TGrid& Grid = *In.Grid;
+    int Scale = 0;
+    try {
+        Scale = GridPictureScale(Grid, O.Scale ? ParseCount("--scale", *O.Scale, 64) : 0);
+        if (O.Animate) {
+            WriteFileSafely(O.Picture, AnimateGridSearch(Grid, In.Start, In.Finish, Rules,
+                                                         Algorithm, Scale, Animation));
+            return ExitFound;
+        }
+    } catch (const std::invalid_argument& E) {
+        throw ECommandError{E.what()};
+    }
+    std::vector<std::uint8_t> Marks;
+    if (O.Find) {
+        TGridSearch Searched;
+        Searched.Run(Grid, In.Start, In.Finish, Rules, Algorithm);
+        Marks = GridSearchMarks(Grid, Searched, In.Start, In.Finish);
+    } else if (!In.Benchmark) {
+        // A map file's own start and finish, as the window shows them.
+        Marks.assign(Grid.CellCount(), mkNone);
+        for (TGridPoint P : {In.Start, In.Finish})
+            if (Grid.Contains(P))
+                Marks[Grid.Index(P)] = PointsEqual(P, In.Start) ? mkStart : mkFinish;
+    }
+    if (!In.Benchmark && !O.Scale) {
+        ApplyMarks(Grid, Marks, *In.Map);
+        WritePicture(*In.Map, O.Picture, Format);
+        return ExitFound;
+    }
+    std::string Bytes;
+    try {
+        const TPixelBuffer Picture = DrawGrid(Grid, Marks, Scale);
+        Bytes = Format == TPictureFormat::Png ? EncodePng(Picture) : StillGridGif(Picture);
+    } catch (const std::runtime_error& E) { // the encoder gave up, for want of memory
+        throw EInOutError(TFileCode::CannotEncode, O.Picture, TFileStage::Write, 0, E.what());
+    }
+    WriteFileSafely(O.Picture, Bytes);
+    return ExitFound;
+}
 
 int RunRenderCommand(const TRenderOptions& O) {
     if (O.Map.empty() || O.Picture.empty())
@@ -37,20 +102,32 @@ int RunRenderCommand(const TRenderOptions& O) {
                           O.Picture + "' has neither"};
     if (O.Animate && *Format != TPictureFormat::Gif)
         throw EUsageError{"--animate writes a GIF: name it OUT.gif, not '" + O.Picture + "'"};
-    const std::optional<TGridPoint> WantStart = ParseCell("--start", O.Start);
-    const std::optional<TGridPoint> WantFinish = ParseCell("--finish", O.Finish);
     // The points only steer a search; without one they would silently do nothing.
-    if ((WantStart || WantFinish) && !O.Find && !O.Animate)
-        throw EUsageError{std::string(WantStart ? "--start" : "--finish") +
+    if ((O.Start || O.Finish) && !O.Find && !O.Animate)
+        throw EUsageError{std::string(O.Start ? "--start" : "--finish") +
                           " places a point for the search: add --find"};
+    const TRules Rules = ParseRules("--rules", O.Rules);
+    const TAlgorithm Algorithm =
+        O.Algorithm ? ParseAlgorithm("--algorithm", *O.Algorithm) : TAlgorithm::AstarGrid;
     TAnimationOptions Animation;
     if (O.Every)
-        Animation.Every = ParseCount("--every", *O.Every, FieldCellCount);
+        Animation.Every = ParseCount("--every", *O.Every, 1 << 24);
     if (O.Delay)
         Animation.DelayMs = ParseCount("--delay", *O.Delay, 655350);
     if (O.Size && *Format != TPictureFormat::Png)
         throw EUsageError{"--size shrinks a PNG picture: name it OUT.png, not '" + O.Picture + "'"};
     const int FitSize = O.Size ? ParseCount("--size", *O.Size, LargestThumbnail) : 0;
+    if (O.Scale || Rules != TRules::AstarGrid || Algorithm != TAlgorithm::AstarGrid ||
+        IsBenchmarkMapFile(O.Map)) {
+        if (O.Size)
+            throw EUsageError{"--size shrinks the window's picture of a map file; a grid drawn "
+                              "with --scale, --rules, --algorithm or from a benchmark map takes "
+                              "--scale instead"};
+        return RenderGrid(O, *Format, Rules, Algorithm, Animation);
+    }
+
+    const std::optional<TGridPoint> WantStart = ParseCell("--start", O.Start);
+    const std::optional<TGridPoint> WantFinish = ParseCell("--finish", O.Finish);
     auto Owner = std::make_unique<TMap>();
     TMap& Map = *Owner;
     TGridPoint Start = NoPoint, Finish = NoPoint;
@@ -78,8 +155,8 @@ TCommand AddRenderCommand(CLI::App& Root) {
     CLI::App* Sub = Root.add_subcommand(
         "render", "Write the 561 x 561 picture the window shows for MAP as a PNG or GIF file, "
                   "as its name ends, drawn by the same code as the window; with --find after a "
-                  "search.");
-    Sub->add_option("MAP", O->Map, "the map file")->type_name("");
+                  "search. A benchmark map is drawn whole, N pixels a cell (--scale).");
+    Sub->add_option("MAP", O->Map, "the map file, or a benchmark map (type octile)")->type_name("");
     Sub->add_option("OUT", O->Picture,
                     "the picture to write: OUT.png a PNG file, OUT.gif a GIF file (with "
                     "--animate an animated one)")
@@ -89,6 +166,17 @@ TCommand AddRenderCommand(CLI::App& Root) {
         ->type_name("X,Y");
     Sub->add_option("--finish", O->Finish, "with --find or --animate: search to this cell")
         ->type_name("X,Y");
+    Sub->add_option("--rules", O->Rules,
+                    "with --find or --animate: astar-grid (default) or octile, as find takes them")
+        ->type_name("R");
+    Sub->add_option("--algorithm", O->Algorithm,
+                    "with --find or --animate: the search, as find takes it (default astar-grid)")
+        ->type_name("A");
+    Sub->add_option("--scale", O->Scale,
+                    "N x N pixels a cell, 1..64, terrain and marks as flat colours without grid "
+                    "lines (default: the window's picture for a map file, 1 for a benchmark map "
+                    "above 56 x 56 and 10 up to it)")
+        ->type_name("N");
     CLI::Option* Animate = Sub->add_flag(
         "--animate", O->Animate,
         "write OUT.gif as an animation of the search instead: the map after every N-th "

@@ -5,15 +5,15 @@
 # The options of each command, and those of them that take a value.
 _astar_grid_cli_options() {
     case $1 in
-        find) echo "--start --finish --grid --cells --stats --json --trace --exact --help" ;;
-        render) echo "--find --start --finish --animate --every --delay --size --help" ;;
+        find) echo "--start --finish --rules --algorithm --grid --cells --stats --json --trace --exact --help" ;;
+        render) echo "--find --start --finish --rules --algorithm --scale --animate --every --delay --size --help" ;;
         gen) echo "--seed --density --start --finish --help" ;;
         import) echo "--at --help" ;;
         batch) echo "--jobs --format --scen --map --at --quiet --help" ;;
         *) echo "--help --version" ;;
     esac
 }
-_astar_grid_cli_valued='--start --finish --every --delay --size --seed --density --at --jobs --format --scen --map'
+_astar_grid_cli_valued='--start --finish --rules --algorithm --scale --every --delay --size --seed --density --at --jobs --format --scen --map'
 
 _astar_grid_cli() {
     local cur prev words cword
@@ -39,6 +39,8 @@ _astar_grid_cli() {
         cur=$value
         case $option in
             --format) COMPREPLY=($(compgen -W 'csv jsonl' -- "$cur")) ;;
+            --rules) COMPREPLY=($(compgen -W 'astar-grid octile' -- "$cur")) ;;
+            --algorithm) COMPREPLY=($(compgen -W 'astar-grid astar dijkstra greedy jps' -- "$cur")) ;;
             --scen) _filedir scen ;;
             --map) _filedir map ;;
         esac

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+// find and render on whole benchmark maps, under both rules and with every search,
+// through the real program.
+#include "CliRun.h"
+#include "MapFile.h"
+#include "TempDir.h"
+#include "TestGrid.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Five by three: a wall of three across the middle row, swamp above its middle.
+//   .....
+//   .@@@.
+//   .....
+// From (1, 2) to (5, 2). Under the window's rules a diagonal may pass the wall's
+// ends: 1.42 + 1 + 1 + 1.42 = 4.84 along either long side. Under the octile rules
+// it may not: up, four across, down, 6.
+const char* const Ring = "type octile\nheight 3\nwidth 5\nmap\n.....\n.@@@.\n.....\n";
+// The same with swamp on (3, 1): weight 5 (cost 2) under the window's rules, so
+// the lower side stays 4.84; free ground under the octile rules.
+const char* const SwampRing = "type octile\nheight 3\nwidth 5\nmap\n..S..\n.@@@.\n.....\n";
+
+double PathCost(const std::string& Out) {
+    const std::size_t At = Out.find("path cost: ");
+    return At == std::string::npos ? -1 : std::strtod(Out.c_str() + At + 11, nullptr);
+}
+
+class GridRunner : public testing::Test {
+protected:
+    TTempDir Dir;
+    std::string Write(const std::string& Name, const std::string& Text) {
+        WriteBytes(Dir.File(Name), Text);
+        return Dir.File(Name);
+    }
+};
+
+TEST_F(GridRunner, FindGivesEachSearchsCostUnderEachRules) {
+    const std::string Plain = Write("ring.map", Ring);
+    const std::string Swamp = Write("swamp.map", SwampRing);
+    const struct {
+        const std::string& Map;
+        const char* Rules;
+        const char* Algorithm;
+        double Cost;
+    } Cases[] = {
+        {Plain, "astar-grid", "astar-grid", 4.84},
+        {Plain, "astar-grid", "astar", 4.84},
+        {Plain, "astar-grid", "dijkstra", 4.84},
+        {Plain, "octile", "astar", 6},
+        {Plain, "octile", "dijkstra", 6},
+        {Plain, "octile", "jps", 6},
+        {Plain, "octile", "greedy", 6},
+        {Plain, "octile", "astar-grid", 6},
+        {Swamp, "astar-grid", "dijkstra", 4.84},
+        {Swamp, "octile", "jps", 6},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string(C.Rules) + " " + C.Algorithm);
+        const TProgramRun R = Cli({"find", C.Map, "--start", "1,2", "--finish", "5,2", "--rules",
+                                   C.Rules, "--algorithm", C.Algorithm, "--stats"});
+        ASSERT_EQ(R.Status, 0) << R.Err;
+        EXPECT_EQ(R.Err, "");
+        EXPECT_NEAR(PathCost(R.Out), C.Cost, 1e-12) << R.Out;
+    }
+    // The route drawn: under the octile rules no step cuts the wall's corner.
+    const TProgramRun G = Cli({"find", Plain, "--start", "1,2", "--finish", "5,2", "--rules",
+                               "octile", "--algorithm", "dijkstra", "--grid"});
+    const std::vector<std::string> L = Lines(G.Out);
+    ASSERT_GE(L.size(), 6u);
+    EXPECT_EQ(L[4], "S###F") << G.Out;
+    EXPECT_TRUE(L[3] == "*****" || L[5] == "*****") << G.Out;
+}
+
+TEST_F(GridRunner, FindOnABenchmarkMapReportsAsOnAMapFile) {
+    const std::string Map = Write("ring.map", Ring);
+    const TProgramRun R = Cli({"find", Map, "--start", "1,2", "--finish", "5,2", "--rules",
+                               "octile", "--algorithm", "jps", "--json", "--trace"});
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    const nlohmann::json J = nlohmann::json::parse(R.Out);
+    EXPECT_EQ(J["algorithm"], "jps");
+    EXPECT_EQ(J["rules"], "octile");
+    EXPECT_EQ(J["width"], 5);
+    EXPECT_EQ(J["height"], 3);
+    EXPECT_EQ(J["path_length"], 6);
+    EXPECT_EQ(J["lines"][0], "Длина найденного пути: 6");
+    // The trace names the jump points and the cell each was reached from.
+    bool Jumped = false;
+    for (const auto& Line : J["trace"])
+        Jumped = Jumped || Line.get<std::string>().find(" from (1, 1)") != std::string::npos;
+    EXPECT_TRUE(Jumped) << J["trace"].dump();
+}
+
+TEST_F(GridRunner, AStartOrFinishOnAWallIsNamedInAWarning) {
+    const std::string Map = Write("ring.map", Ring);
+    const struct {
+        const char* Start;
+        const char* Finish;
+        int Status;
+        const char* Says;
+    } Cases[] = {
+        {"2,2", "5,2", 0, "warning: the start (2, 2) is a wall"},
+        {"1,2", "3,2", 1, "warning: the finish (3, 2) is a wall"},
+    };
+    for (const auto& C : Cases) {
+        const TProgramRun R = Cli({"find", Map, "--start", C.Start, "--finish", C.Finish, "--rules",
+                                   "octile", "--algorithm", "astar"});
+        EXPECT_EQ(R.Status, C.Status) << R.Err;
+        EXPECT_NE(R.Err.find(C.Says), std::string::npos) << R.Err;
+    }
+    // On a map file too, with the window's search.
+    TTestGrid T;
+    T.PlaceStart(3, 3);
+    T.PlaceFinish(9, 9);
+    T.SetTerrain(3, 3, trWall);
+    const std::string File = Dir.File("walled.map");
+    SaveMapFile(File, T.Map);
+    const TProgramRun R = Cli({"find", File});
+    EXPECT_NE(R.Err.find("warning: the start (3, 3) is a wall"), std::string::npos) << R.Err;
+}
+
+TEST_F(GridRunner, RefusalsSayWhy) {
+    const std::string Map = Write("ring.map", Ring);
+    TTestGrid Weighted;
+    Weighted.PlaceStart(1, 1);
+    Weighted.PlaceFinish(5, 5);
+    Weighted.SetTerrain(3, 3, trWeight2);
+    const std::string File = Dir.File("weighted.map");
+    SaveMapFile(File, Weighted.Map);
+    std::string Wide = "type octile\nheight 1\nwidth 4097\nmap\n" + std::string(4097, '.') + "\n";
+    const std::string WideMap = Write("wide.map", Wide);
+    std::string Broken = Ring;
+    Broken[Broken.find(".@@@.") + 2] = 'x';
+    const std::string BrokenMap = Write("broken.map", Broken);
+    const struct {
+        std::vector<std::string> Arguments;
+        const char* Says;
+    } Cases[] = {
+        {{"find", Map, "--start", "1,2", "--finish", "5,2", "--algorithm", "jps"},
+         "octile rules only"},
+        {{"find", File, "--rules", "octile", "--algorithm", "jps"}, "weighted cells"},
+        {{"find", Map, "--start", "1,2", "--finish", "5,2", "--algorithm", "bfs"},
+         "--algorithm wants astar-grid, astar, dijkstra, greedy or jps, not 'bfs'"},
+        {{"find", Map, "--start", "1,2", "--finish", "5,2", "--rules", "manhattan"},
+         "--rules wants astar-grid or octile"},
+        {{"find", Map, "--start", "1,2"}, "give --finish"},
+        {{"find", Map, "--start", "1,2", "--finish", "6,2"}, "outside the map, 5 x 3 cells"},
+        {{"find", WideMap, "--start", "1,1", "--finish", "2,1"}, "at most 4096 x 4096"},
+        {{"find", BrokenMap, "--start", "1,1", "--finish", "2,1"},
+         "line 6, column 3: unknown character 'x'"},
+        {{"render", WideMap, Dir.File("w.png")}, "at most 4096 x 4096"},
+        {{"render", Map, Dir.File("r.png"), "--find", "--start", "1,2"}, "give --finish"},
+    };
+    for (const auto& C : Cases) {
+        const TProgramRun R = Cli(C.Arguments);
+        EXPECT_EQ(R.Status, 2) << C.Says;
+        EXPECT_EQ(R.Out, "");
+        EXPECT_NE(R.Err.find(C.Says), std::string::npos) << R.Err;
+    }
+}
+
+// The PNG's size from its header: width and height, big-endian, at bytes 16..23.
+std::pair<int, int> PngSize(const std::string& Bytes) {
+    const auto At = [&](std::size_t I) {
+        return (static_cast<unsigned char>(Bytes[I]) << 24) |
+               (static_cast<unsigned char>(Bytes[I + 1]) << 16) |
+               (static_cast<unsigned char>(Bytes[I + 2]) << 8) |
+               static_cast<unsigned char>(Bytes[I + 3]);
+    };
+    return {static_cast<int>(At(16)), static_cast<int>(At(20))};
+}
+
+TEST_F(GridRunner, RenderDrawsTheWholeBenchmarkMapAtItsScale) {
+    std::string Text = "type octile\nheight 60\nwidth 70\nmap\n";
+    for (int Y = 0; Y < 60; ++Y)
+        Text += std::string(70, Y == 30 ? '@' : '.').replace(69, 1, ".") + "\n";
+    const std::string Map = Write("big.map", Text);
+    const struct {
+        std::vector<std::string> Extra;
+        int Width, Height;
+    } Cases[] = {
+        {{}, 70, 60},
+        {{"--scale", "3"}, 210, 180},
+        {{"--find", "--start", "1,1", "--finish", "70,60", "--rules", "octile", "--algorithm",
+          "astar"},
+         70,
+         60},
+    };
+    for (const auto& C : Cases) {
+        const std::string Out = Dir.File("out.png");
+        std::vector<std::string> Arguments{"render", Map, Out};
+        Arguments.insert(Arguments.end(), C.Extra.begin(), C.Extra.end());
+        const TProgramRun R = Cli(Arguments);
+        ASSERT_EQ(R.Status, 0) << R.Err;
+        EXPECT_EQ(PngSize(ReadBytes(Out)), std::make_pair(C.Width, C.Height));
+    }
+    const std::string Gif = Dir.File("out.gif");
+    const TProgramRun A = Cli({"render", Map, Gif, "--animate", "--every", "20", "--start", "1,1",
+                               "--finish", "70,1", "--rules", "octile", "--algorithm", "jps"});
+    ASSERT_EQ(A.Status, 0) << A.Err;
+    EXPECT_EQ(ReadBytes(Gif).substr(0, 6), "GIF89a");
+}
+
+} // namespace
