@@ -2,8 +2,10 @@
 // The open list rebuilt from a record, held against the list the search itself
 // kept: the search runs with a list that notes its own entries every time the
 // loop asks it for the minimum, which is once after every step.
+#include "Cheapest.h"
 #include "Generators.h"
 #include "OpenList.h"
+#include "RecordedGridSearch.h"
 #include "RecordedList.h"
 #include "SearchLoop.h"
 #include "TestGrid.h"
@@ -132,6 +134,51 @@ TEST(RecordedListWorkedExample, StepsOfACell) {
         EXPECT_EQ(StepOpened(Record, C.Cell), C.Opened) << C.Cell.X << "," << C.Cell.Y;
         EXPECT_EQ(StepExpanded(Record, C.Cell), C.Expanded) << C.Cell.X << "," << C.Cell.Y;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The window's search recorded through the searches of any grid shows, step by
+// step, the marks the window's own recorded search shows; Dijkstra's route costs
+// what the cheapest-cost search finds.
+TEST(RecordedGridSearch, StepsAsTheWindowsSearch) {
+    for (const TMapKind Kind : {TMapKind::Weights, TMapKind::Maze, TMapKind::Rooms}) {
+        SCOPED_TRACE(MapKindInfo(Kind).Name);
+        TTestGrid T;
+        TGridPoint Start, Finish;
+        GenerateMap({Kind, 11, std::nullopt}, std::nullopt, std::nullopt, T.Map, Start, Finish);
+        TRecordedSearch Window(T.Map, Start, Finish);
+        TRecordedGridSearch Grid(T.Map, Start, Finish, TRules::AstarGrid, TAlgorithm::AstarGrid);
+        ASSERT_EQ(Grid.Expansions(), Window.Expansions());
+        ASSERT_EQ(Grid.Found(), Window.Found());
+        for (int Step = 0; Step <= Window.Expansions() + 1; ++Step) {
+            const TMap& A = Window.MapAt(Step);
+            const TMap& B = Grid.MapAt(Step);
+            for (int X = 1; X <= MapSize; ++X)
+                for (int Y = 1; Y <= MapSize; ++Y)
+                    ASSERT_EQ(A[X][Y].Mark, B[X][Y].Mark)
+                        << "step " << Step << " cell " << X << "," << Y;
+        }
+        EXPECT_EQ(Grid.PathLength(), Window.PathLength());
+
+        TRecordedGridSearch Cheapest(T.Map, Start, Finish, TRules::AstarGrid, TAlgorithm::Dijkstra);
+        const std::optional<double> Cost = CheapestCost(T.Map, Start, Finish);
+        ASSERT_EQ(Cheapest.Found(), Cost.has_value());
+        if (Cost) {
+            EXPECT_NEAR(Cheapest.PathCost(), *Cost, 1e-9);
+        }
+        EXPECT_TRUE(PointsEqual(Cheapest.Route().front(), Start));
+        EXPECT_TRUE(PointsEqual(Cheapest.Route().back(), Finish));
+    }
+}
+
+TEST(RecordedGridSearch, RefusedSearch) {
+    TTestGrid T;
+    SetTerrain(T.Map[5][5], trWeight1); // two costs: no jump points
+    EXPECT_THROW(TRecordedGridSearch(T.Map, {1, 1}, {9, 9}, TRules::Octile, TAlgorithm::Jps),
+                 std::invalid_argument);
 }
 
 } // namespace
