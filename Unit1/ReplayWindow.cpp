@@ -8,6 +8,7 @@
 #include "MapView.h"
 #include "OpenListView.h"
 #include "Picture.h"
+#include "RecordedGridSearch.h"
 #include "RecordedList.h"
 #include "SafeFile.h"
 #include "SearchAnimation.h"
@@ -16,12 +17,15 @@
 #include "Windows.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -62,7 +66,10 @@ void DrawFrame(TCanvas& Canvas, TGridPoint P, TColor Colour) {
 }
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QStandardItemModel>
 // A slider with the focus keeps its own keys from the window's shortcuts, so the
 // arrows move it rather than the step.
 class TOwnKeys : public QObject {
@@ -114,6 +121,62 @@ QString CostText(double V) {
     char Buffer[64];
     std::snprintf(Buffer, sizeof Buffer, "%.2f", V);
     return QString::fromLatin1(Buffer);
+}
+
+// The second pane's choices, in the order of the boxes.
+struct TChoice {
+    TAlgorithm Algorithm;
+    const char* Name;
+};
+constexpr TChoice AlgorithmChoices[] = {
+    {TAlgorithm::Astar, "A*"},
+    {TAlgorithm::Dijkstra, "Дейкстра"},
+    {TAlgorithm::Greedy, "жадный поиск"},
+    {TAlgorithm::Jps, "точки прыжка (JPS)"},
+    {TAlgorithm::AstarGrid, "поиск этой программы"},
+};
+struct TRulesChoice {
+    TRules Rules;
+    const char* Name;
+};
+constexpr TRulesChoice RulesChoices[] = {
+    {TRules::AstarGrid, "правила этой программы"},
+    {TRules::Octile, "октильные правила"},
+};
+
+QString PaneName(TAlgorithm A, TRules R) {
+    QString Name;
+    for (const TChoice& C : AlgorithmChoices)
+        if (C.Algorithm == A)
+            Name = QString::fromUtf8(C.Name);
+    for (const TRulesChoice& C : RulesChoices)
+        if (C.Rules == R)
+            Name += QStringLiteral(", ") + QString::fromUtf8(C.Name);
+    return Name;
+}
+
+// One pane's line: the step it shows, its list, what it expanded, its path.
+QString PaneText(const QString& Name, int Shown, int Expansions, int Listed, bool Found, int Length,
+                 double Cost) {
+    const int Expanded = std::min(Shown, Expansions);
+    QString Text = QStringLiteral("%1: шаг %2 из %3\nв открытом списке %4 · раскрыто %5")
+                       .arg(Name)
+                       .arg(Expanded)
+                       .arg(Expansions)
+                       .arg(Listed)
+                       .arg(Expanded);
+    if (Shown > Expansions)
+        Text +=
+            Found ? QStringLiteral(" · путь %1 ходов, стоимость %2").arg(Length).arg(CostText(Cost))
+                  : QStringLiteral(" · пути нет");
+    return Text;
+}
+
+int ListSizeAfter(const TSearchRecord& R, int Step) {
+    if (Step <= 0 || R.ListSizes.empty())
+        return 1;
+    const int Last = static_cast<int>(R.ListSizes.size());
+    return R.ListSizes[static_cast<std::size_t>(std::min(Step, Last)) - 1];
 }
 
 QString RateText(double StepsPerSecond) {
@@ -205,6 +268,45 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     CostLabel->setObjectName(QStringLiteral("CostLabel"));
     CostLabel->setGeometry(568, 232, 337, 13);
 
+    AlgorithmBox = new QComboBox(this);
+    AlgorithmBox->setObjectName(QStringLiteral("AlgorithmBox"));
+    AlgorithmBox->setGeometry(568, 250, 150, 21);
+    for (const TChoice& C : AlgorithmChoices)
+        AlgorithmBox->addItem(QString::fromUtf8(C.Name));
+    RulesBox = new QComboBox(this);
+    RulesBox->setObjectName(QStringLiteral("RulesBox"));
+    RulesBox->setGeometry(722, 250, 110, 21);
+    for (const TRulesChoice& C : RulesChoices)
+        RulesBox->addItem(QString::fromUtf8(C.Name));
+    for (QComboBox* B : {AlgorithmBox, RulesBox})
+        B->setFocusPolicy(Qt::NoFocus);
+    connect(RulesBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { UpdateChoices(); });
+    CompareButton = NewFlatButton(*this, "CompareButton", QRect(836, 246, 69, 29), "Рядом");
+    connect(CompareButton, &QToolButton::clicked, this, [this] {
+        if (Comparing() && CompareButton->text() == QStringLiteral("Убрать")) {
+            CloseSecond();
+            return;
+        }
+        const int A = std::max(0, AlgorithmBox->currentIndex());
+        const int R = std::max(0, RulesBox->currentIndex());
+        OpenSecond(AlgorithmChoices[A].Algorithm, RulesChoices[R].Rules);
+    });
+    // Choosing another search while both show replaces the second.
+    connect(AlgorithmBox, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (Comparing())
+            CompareButton->setText(QStringLiteral("Рядом"));
+    });
+    FirstPaneLabel = new QLabel(this);
+    FirstPaneLabel->setObjectName(QStringLiteral("FirstPaneLabel"));
+    SecondPaneLabel = new QLabel(this);
+    SecondPaneLabel->setObjectName(QStringLiteral("SecondPaneLabel"));
+    for (QLabel* L : {FirstPaneLabel, SecondPaneLabel}) {
+        L->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        L->setTextFormat(Qt::PlainText);
+        L->hide();
+    }
+
     ListLabel = new QLabel(this);
     ListLabel->setObjectName(QStringLiteral("ListLabel"));
     ListLabel->setGeometry(568, 276, 337, 13);
@@ -222,7 +324,7 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
         const TGridPoint P = HintCellAt(X, Y, Area);
         if (!Search || PointsEqual(P, NoPoint))
             return QString();
-        return CellHintText(Search->MapAt(Current), P.X, P.Y,
+        return CellHintText(Search->MapAt(std::min(Current, FirstCount())), P.X, P.Y,
                             TShownSearch{Search->Start(), Search->Finish()});
     };
 
@@ -258,6 +360,7 @@ TReplayWindow::~TReplayWindow() = default;
 void TReplayWindow::Load(const TMap& Map, TGridPoint Start, TGridPoint Finish) {
     Pause();
     Search = std::make_unique<TRecordedSearch>(Map, Start, Finish);
+    Copy = std::make_unique<TMap>(Map);
     Current = 0;
     {
         // The cheapest route: Dijkstra's search under the same rules.
@@ -266,14 +369,135 @@ void TReplayWindow::Load(const TMap& Map, TGridPoint Start, TGridPoint Finish) {
         Cheapest = Dijkstra.Found() ? Dijkstra.Route() : std::vector<TGridPoint>();
         CheapestCost = Dijkstra.Found() ? Dijkstra.G(Finish) : 0.0;
     }
+    UpdateChoices();
+    if (Second) {
+        // The same search of the second pane, on the fresh copy.
+        const TAlgorithm A = Second->Algorithm();
+        const TRules R = Second->Rules();
+        Second.reset();
+        if (!OpenSecond(A, R))
+            CloseSecond();
+    }
     const QSignalBlocker Quiet(PositionSlider);
     PositionSlider->setRange(0, StepCount());
     ShowRate();
     Show();
 }
 
-int TReplayWindow::StepCount() const {
+int TReplayWindow::FirstCount() const {
     return Search ? Search->Expansions() + 1 : 0;
+}
+
+int TReplayWindow::StepCount() const {
+    return std::max(FirstCount(), Second ? Second->Expansions() + 1 : 0);
+}
+
+bool TReplayWindow::SideBySideFits(int AreaWidth) {
+    constexpr int Frame = 16; // a window manager's borders, left and right
+    return SideBySideSize().width() + Frame <= AreaWidth;
+}
+
+void TReplayWindow::UpdateChoices() {
+    // Jump points only where the rules and the map allow them.
+    auto* Items = qobject_cast<QStandardItemModel*>(AlgorithmBox->model());
+    const int R = std::max(0, RulesBox->currentIndex());
+    const TGrid Grid = Copy ? GridFromMap(*Copy) : TGrid(1, 1);
+    for (int i = 0; i < AlgorithmBox->count(); ++i) {
+        const std::string Why =
+            RefusalOf(Grid, RulesChoices[R].Rules, AlgorithmChoices[i].Algorithm);
+        if (Items)
+            Items->item(i)->setEnabled(Why.empty());
+        AlgorithmBox->setItemData(
+            i, Why.empty() ? QVariant() : QVariant(QString::fromStdString(Why)), Qt::ToolTipRole);
+    }
+    if (Items && !Items->item(AlgorithmBox->currentIndex())->isEnabled())
+        AlgorithmBox->setCurrentIndex(0);
+}
+
+bool TReplayWindow::OpenSecond(TAlgorithm Algorithm, TRules Rules) {
+    if (!Search || !Copy)
+        return false;
+    try {
+        Second = std::make_unique<TRecordedGridSearch>(*Copy, Search->Start(), Search->Finish(),
+                                                       Rules, Algorithm);
+    } catch (const std::invalid_argument& E) {
+        ShowErrorReport(QString::fromUtf8(E.what()));
+        return false;
+    }
+    if (!SecondPicture) {
+        SecondPicture = new TImage(PictureSize, PictureSize, this);
+        SecondPicture->setObjectName(QStringLiteral("SecondPicture"));
+    }
+    const QScreen* Screen = this->screen();
+    const QRect Area = Screen ? Screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    Stacked_ = !SideBySideFits(Area.width());
+    const QSize Size = Stacked_ ? StackedSize() : SideBySideSize();
+    FirstPaneLabel->setGeometry(0, 573, 561, 36);
+    if (Stacked_) {
+        SecondPicture->move(0, 621);
+        SecondPaneLabel->setGeometry(0, 621 + 565, 561, 36);
+    } else {
+        SecondPicture->move(920, 8);
+        SecondPaneLabel->setGeometry(920, 573, 561, 36);
+    }
+    setFixedSize(Size);
+    // Kept on the screen as far as it fits.
+    const QRect Frame = frameGeometry();
+    QPoint P = Frame.topLeft();
+    P.setX(std::max(Area.left(), std::min(P.x(), Area.right() + 1 - Frame.width())));
+    P.setY(std::max(Area.top(), std::min(P.y(), Area.bottom() + 1 - Frame.height())));
+    move(P);
+    SecondPicture->show();
+    FirstPaneLabel->show();
+    SecondPaneLabel->show();
+    CompareButton->setText(QStringLiteral("Убрать"));
+    {
+        const QSignalBlocker Quiet(PositionSlider);
+        PositionSlider->setRange(0, StepCount());
+    }
+    Show();
+    return true;
+}
+
+void TReplayWindow::CloseSecond() {
+    Second.reset();
+    delete SecondPicture;
+    SecondPicture = nullptr;
+    FirstPaneLabel->hide();
+    SecondPaneLabel->hide();
+    Stacked_ = false;
+    setFixedSize(SingleSize());
+    CompareButton->setText(QStringLiteral("Рядом"));
+    Current = std::min(Current, StepCount());
+    {
+        const QSignalBlocker Quiet(PositionSlider);
+        PositionSlider->setRange(0, StepCount());
+    }
+    if (Search)
+        Show();
+}
+
+void TReplayWindow::ShowSecond() {
+    const int Count = Second->Expansions() + 1;
+    const int Shown = std::min(Current, Count);
+    TCanvas& Canvas = SecondPicture->Canvas();
+    DrawWholeMap(Canvas, Second->MapAt(Shown));
+    if (Shown < Count) {
+        const TSearchRecord& R = Second->Record();
+        DrawFrame(Canvas, Search->Finish(), MarkColors[mkFinish]);
+        DrawFrame(Canvas, Search->Start(), MarkColors[mkStart]);
+        if (Shown > 0)
+            DrawFrame(Canvas, R.Events[R.StepFirst(Shown)].Cell, HighlightColor);
+    }
+    SecondPicture->UpdateChanged();
+    SecondPaneLabel->setText(PaneText(PaneName(Second->Algorithm(), Second->Rules()), Shown,
+                                      Second->Expansions(), ListSizeAfter(Second->Record(), Shown),
+                                      Second->Found(), Second->PathLength(), Second->PathCost()));
+    const int Mine = std::min(Current, FirstCount());
+    FirstPaneLabel->setText(PaneText(PaneName(TAlgorithm::AstarGrid, TRules::AstarGrid), Mine,
+                                     Search->Expansions(), Search->ListSize(Mine), Search->Found(),
+                                     Search->PathLength(),
+                                     Search->Found() ? Search->Record().Events.back().G : 0.0));
 }
 
 void TReplayWindow::GoTo(int Step) {
@@ -379,30 +603,42 @@ void TReplayWindow::ShowRate() {
 }
 
 void TReplayWindow::Show() {
-    const int Count = StepCount();
+    {
+        const QSignalBlocker Quiet(PositionSlider);
+        PositionSlider->setValue(Current);
+    }
+    BackButton->setEnabled(Current > 0);
+    ToStartButton->setEnabled(Current > 0);
+    ForwardButton->setEnabled(Current < StepCount());
+    ToEndButton->setEnabled(Current < StepCount());
+    if (Second)
+        ShowSecond();
+    // The first pane stays at its end while the second goes on.
+    const int Shown = std::min(Current, FirstCount());
+    const int Count = FirstCount();
     const int Expansions = Search->Expansions();
     // Steps numbered as the trace numbers expansions; the last one also holds the end.
     const QString End = Search->Found()
                             ? QStringLiteral("финиш найден на шаге %1").arg(Expansions)
                             : QStringLiteral("пути нет, список пуст после шага %1").arg(Expansions);
-    StepLabel->setText(
-        Current < Count ? QStringLiteral("Шаг %1 из %2 · %3").arg(Current).arg(Expansions).arg(End)
-                        : QStringLiteral("Конец: ") + End);
-    BackButton->setEnabled(Current > 0);
-    ToStartButton->setEnabled(Current > 0);
-    ForwardButton->setEnabled(Current < Count);
-    ToEndButton->setEnabled(Current < Count);
+    StepLabel->setText(Shown < Count
+                           ? QStringLiteral("Шаг %1 из %2 · %3").arg(Shown).arg(Expansions).arg(End)
+                           : QStringLiteral("Конец: ") + End);
+    BackButton->setEnabled(Shown > 0);
+    ToStartButton->setEnabled(Shown > 0);
+    ForwardButton->setEnabled(Shown < Count);
+    ToEndButton->setEnabled(Shown < Count);
     {
         const QSignalBlocker Quiet(PositionSlider);
-        PositionSlider->setValue(Current);
+        PositionSlider->setValue(Shown);
     }
 
     const TSearchRecord& Record = Search->Record();
-    ListModel->ShowStep(Record, Current);
+    ListModel->ShowStep(Record, Shown);
     TCanvas& Canvas = Picture->Canvas();
-    DrawWholeMap(Canvas, Search->MapAt(Current));
+    DrawWholeMap(Canvas, Search->MapAt(Shown));
     // At the end their own dots show them, and the picture is the Find command's.
-    if (Current < Count) {
+    if (Shown < Count) {
         for (TGridPoint P : ListModel->OpenedCells())
             if (!PointsEqual(P, Search->Start()))
                 DrawFrame(Canvas, P, OpenedNowColor);
@@ -410,10 +646,10 @@ void TReplayWindow::Show() {
         DrawFrame(Canvas, Search->Start(), MarkColors[mkStart]);
     }
     QString Text;
-    if (Current == 0) {
+    if (Shown == 0) {
         Text = QStringLiteral("Поиск начинается с клетки %1").arg(PointText(Search->Start()));
-    } else if (Current < Count) {
-        const TRecordedSearch::TStep S = Search->StepInfo(Current);
+    } else if (Shown < Count) {
+        const TRecordedSearch::TStep S = Search->StepInfo(Shown);
         DrawFrame(Canvas, S.Cell, HighlightColor);
         Text = QStringLiteral("Раскрыта клетка %1\nместо в открытом списке: %2\nG %3  H %4  F %5")
                    .arg(PointText(S.Cell))
@@ -431,7 +667,7 @@ void TReplayWindow::Show() {
     } else {
         Text = QStringLiteral("Пути не существует!");
     }
-    Text += QStringLiteral("\nВ открытом списке: %1").arg(Search->ListSize(Current));
+    Text += QStringLiteral("\nВ открытом списке: %1").arg(Search->ListSize(Shown));
     CellLabel->setText(Text);
     if (CheapestBox->isChecked())
         DrawRoute(Canvas, Cheapest);

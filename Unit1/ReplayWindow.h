@@ -4,6 +4,7 @@
 // picture or log.
 #pragma once
 
+#include "GridSearch.h"
 #include "PathFinder.h"
 
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QSlider;
 class QTableView;
@@ -22,6 +24,7 @@ class TImage;
 class TFileDialog;
 class TOpenListModel;
 struct TAnimationOptions;
+class TRecordedGridSearch;
 class TRecordedSearch;
 
 class TReplayWindow : public QWidget {
@@ -79,18 +82,44 @@ public:
     // both ends included, and its cost; empty without a route.
     const std::vector<TGridPoint>& CheapestRoute() const { return Cheapest; }
 
+    // The second pane: another search on the same map beside the first, stepped
+    // together by expansion; a search that has ended stays at its end.
+    QComboBox* AlgorithmBox; // the second search ...
+    QComboBox* RulesBox;     // ... under these rules
+    QToolButton* CompareButton;
+    TImage* SecondPicture = nullptr; // while the second pane is open
+    QLabel* FirstPaneLabel;          // under each picture while both show
+    QLabel* SecondPaneLabel;
+    // Opens (or replaces) the second pane; false, with the reason in the error
+    // report, for a search the rules refuse.
+    bool OpenSecond(TAlgorithm Algorithm, TRules Rules);
+    void CloseSecond();
+    bool Comparing() const { return SecondPicture != nullptr; }
+    bool Stacked() const { return Stacked_; }
+    // Whether two panes side by side fit a screen area this wide, frame included.
+    static bool SideBySideFits(int AreaWidth);
+    static QSize SingleSize() { return {912, 573}; }
+    static QSize SideBySideSize() { return {912 + 569, 573 + 40}; }
+    static QSize StackedSize() { return {912, 573 + 40 + 569 + 40}; }
+
     // A left click on cell P of the picture: to the step that opened it, or from
     // there to the step that expanded it.
     void ClickCell(TGridPoint P);
 
 private:
     void Show();
+    void ShowSecond();
     void ShowRate();
+    void UpdateChoices();
+    int FirstCount() const;
     void Play();
     void Pause();
     void Tick();
 
     std::unique_ptr<TRecordedSearch> Search;
+    std::unique_ptr<TRecordedGridSearch> Second;
+    std::unique_ptr<TMap> Copy; // the map as handed to Load, for a second search
+    bool Stacked_ = false;
     QTimer* PlayTimer;
     int Current = 0;
     double Due = 0; // steps the timer owes, fractions included

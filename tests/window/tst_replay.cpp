@@ -4,10 +4,12 @@
 
 #include "Cheapest.h"
 #include "OpenListView.h"
+#include "RecordedGridSearch.h"
 #include "ReplayWindow.h"
 #include "WindowFixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHelpEvent>
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <QToolTip>
@@ -80,6 +83,11 @@ private slots:
     void anyStepAtOnce();
     void clickGoesToTheCellsSteps();
     void cheapestRoute();
+    void secondPaneStepsTogether_data();
+    void secondPaneStepsTogether();
+    void sideBySideWhereTheScreenHasRoom_data();
+    void sideBySideWhereTheScreenHasRoom();
+    void jumpPointsOnlyWhereAllowed();
 
 private:
     void PlaceWorkedExample() {
@@ -748,6 +756,115 @@ void TReplayTest::cheapestRoute() {
     QCOMPARE(R->Picture->Pixels().At(C.X, C.Y), Drawn);
     R->CheapestBox->setChecked(false);
     QVERIFY(R->Picture->Pixels().At(C.X, C.Y) != Drawn);
+}
+
+void TReplayTest::secondPaneStepsTogether_data() {
+    QTest::addColumn<int>("Choice"); // in the algorithm box
+    QTest::addColumn<int>("Rules");
+    QTest::addColumn<int>("Algorithm");
+    QTest::addColumn<QString>("Name");
+    QTest::newRow("greedy, ends first") << 2 << 0 << int(TAlgorithm::Greedy)
+                                        << QStringLiteral("жадный поиск, правила этой программы");
+    QTest::newRow("Dijkstra, ends last")
+        << 1 << 1 << int(TAlgorithm::Dijkstra) << QStringLiteral("Дейкстра, октильные правила");
+}
+
+void TReplayTest::secondPaneStepsTogether() {
+    QFETCH(int, Choice);
+    QFETCH(int, Rules);
+    QFETCH(int, Algorithm);
+    QFETCH(QString, Name);
+    PlaceWallWithGap();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    const int First = R->StepCount();
+    R->AlgorithmBox->setCurrentIndex(Choice);
+    R->RulesBox->setCurrentIndex(Rules);
+    F->Click(R->CompareButton);
+    QVERIFY(R->Comparing() && R->SecondPicture && R->SecondPicture->isVisible());
+    QCOMPARE(R->CompareButton->text(), QStringLiteral("Убрать"));
+    // The offscreen screen is too narrow for both side by side.
+    QVERIFY(R->Stacked());
+    QCOMPARE(R->size(), TReplayWindow::StackedSize());
+    QVERIFY(R->SecondPicture->geometry().top() >= R->Picture->geometry().bottom());
+
+    // The same search on its own, to hold the pane's pictures to.
+    TRecordedGridSearch Own(Map, StartPoint, FinishPoint, TRules(Rules), TAlgorithm(Algorithm));
+    const int Second = Own.Expansions() + 1;
+    QCOMPARE(R->StepCount(), std::max(First, Second));
+    QCOMPARE(R->PositionSlider->maximum(), R->StepCount());
+    const QImage OwnEnd = ImageOf(RenderMapPicture(Own.MapAt(Second)));
+    R->GoTo(R->StepCount());
+    QCOMPARE(R->SecondPicture->Picture(), OwnEnd);
+    QVERIFY(R->SecondPaneLabel->text().startsWith(Name + QStringLiteral(": шаг ")));
+    QVERIFY(R->SecondPaneLabel->text().contains(
+        QStringLiteral("путь %1 ходов, стоимость").arg(Own.PathLength())));
+    QVERIFY(R->FirstPaneLabel->text().startsWith(
+        QStringLiteral("поиск этой программы, правила этой программы: шаг %1 из %1")
+            .arg(First - 1)));
+
+    // Whichever ends first stays at its end while the other goes on.
+    const int Shorter = std::min(First, Second);
+    R->GoTo(Shorter + 1);
+    if (Second < First) {
+        QCOMPARE(R->SecondPicture->Picture(), OwnEnd);
+        QVERIFY(R->Picture->Picture() != ImageOf(RenderMapPicture(Map)));
+    } else {
+        const QImage Before = R->Picture->Picture();
+        R->GoTo(R->StepCount());
+        QCOMPARE(R->Picture->Picture(), Before); // the first had ended
+        F->Click(F->Form->FindButton);
+        QVERIFY(R->Picture->Pixels() == F->Form->Image1->Pixels());
+    }
+    // Step by step the second pane frames the cell it expands.
+    R->GoTo(1);
+    const TGridPoint Expanded = Own.Record().Events[Own.Record().StepFirst(1)].Cell;
+    QCOMPARE(R->SecondPicture->Pixels().At(10 * Expanded.X - 10, 10 * Expanded.Y - 5),
+             PixelOf(0x00FF00FF));
+
+    // Closing the pane returns the single window.
+    F->Click(R->CompareButton);
+    QVERIFY(!R->Comparing());
+    QCOMPARE(R->size(), TReplayWindow::SingleSize());
+    QCOMPARE(R->StepCount(), First);
+    QVERIFY(!R->FirstPaneLabel->isVisible());
+}
+
+void TReplayTest::sideBySideWhereTheScreenHasRoom_data() {
+    QTest::addColumn<int>("Width");
+    QTest::addColumn<bool>("Fits");
+    const int Both = TReplayWindow::SideBySideSize().width();
+    QTest::newRow("a wide screen") << 1920 << true;
+    QTest::newRow("just wide enough") << Both + 16 << true;
+    QTest::newRow("a pixel short") << Both + 15 << false;
+    QTest::newRow("1280") << 1280 << false;
+}
+
+void TReplayTest::sideBySideWhereTheScreenHasRoom() {
+    QFETCH(int, Width);
+    QFETCH(bool, Fits);
+    QCOMPARE(TReplayWindow::SideBySideFits(Width), Fits);
+}
+
+void TReplayTest::jumpPointsOnlyWhereAllowed() {
+    PlaceWorkedExample();
+    TReplayWindow* R = PressF9();
+    QVERIFY(R);
+    auto* Items = qobject_cast<QStandardItemModel*>(R->AlgorithmBox->model());
+    QVERIFY(Items);
+    const int Jps = R->AlgorithmBox->findText(QStringLiteral("точки прыжка (JPS)"));
+    QVERIFY(Jps >= 0);
+    R->RulesBox->setCurrentIndex(0);
+    QVERIFY(!Items->item(Jps)->isEnabled());
+    R->RulesBox->setCurrentIndex(1); // octile, and every cell costs the same
+    QVERIFY(Items->item(Jps)->isEnabled());
+    // A weight on the map, and even octile rules refuse it.
+    F->PaintCells(F->Form->SpeedButton2, {{30, 30}});
+    QVERIFY(PressF9() == R);
+    QVERIFY(!Items->item(Jps)->isEnabled());
+    QVERIFY(!R->OpenSecond(TAlgorithm::Jps, TRules::Octile));
+    QCOMPARE(F->Errors.size(), 1);
+    QVERIFY(!R->Comparing());
 }
 
 QTEST_MAIN(TReplayTest)
