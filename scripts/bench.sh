@@ -3,7 +3,8 @@
 # against its baselines, then the window's drawing on the offscreen platform. Each
 # case runs ten times, interleaved with the others, and the summaries use the
 # medians. Extra arguments go to both programs (--benchmark_filter=Maze, ...).
-# Then the batch command over 10,000 generated map files, in maps per second.
+# Then the batch command over 10,000 generated map files, in maps per second, and
+# its peak memory over two million scenarios.
 # ASTAR_VIEW_PLATFORM=xcb runs the view program on the xcb platform under Xvfb
 # instead of offscreen. Last, hyperfine times `astar-grid-cli find` on each
 # benchmark map against a program that only loads the map file
@@ -15,7 +16,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DASTAR_BENCH=ON -DASTAR_TESTS=OFF
 cmake --build "$build" --target astar-grid-bench astar-grid-view-bench astar-grid-cli astar-load-map \
-  astar-write-bench-maps astar-grid-batch-bench
+  astar-write-bench-maps astar-grid-batch-bench astar-batch-memory
 args=(--benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
       --benchmark_display_aggregates_only=true "$@")
 status=0
@@ -30,6 +31,9 @@ fi
 # The batch command over 10,000 map files: each repetition takes seconds, so three.
 "$build/bench/astar-grid-batch-bench" --benchmark_repetitions=3 \
   --benchmark_display_aggregates_only=true || status=$?
+
+# The batch command's peak memory over two million scenarios.
+"$build/bench/astar-batch-memory" "$build/cli/astar-grid-cli" || status=$?
 
 # The runner's start-up: the median of a `find` call against the median of the
 # floor program's, interleaved by hyperfine in one run per map.
