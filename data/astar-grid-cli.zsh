@@ -12,6 +12,10 @@ _astar-grid-cli() {
     '--finish=[the finish cell]:cell (X,Y, 1..56): '
   )
   local maps='_files -g "*.map(-.)"'
+  local -a search=(
+    '--rules=[the step rules]:rules:((astar-grid\:"the window'\''s rules (default)" octile\:"the benchmark sets'\'' rules"))'
+    '--algorithm=[the search]:algorithm:((astar-grid\:"the window'\''s search (default)" astar\:"A*, the cheapest route" dijkstra\:"the cheapest route" greedy\:"best-first on the estimate alone" jps\:"jump point search"))'
+  )
 
   _arguments -C \
     '(- *)'{-h,--help}'[print the help and exit]' \
@@ -34,7 +38,7 @@ _astar-grid-cli() {
       curcontext=${curcontext%:*:*}:astar-grid-cli-$words[1]:
       case $words[1] in
         find)
-          _arguments $help $point \
+          _arguments $help $point $search \
             '--grid[the map afterwards, one line per row]' \
             '--cells[every marked cell with its exact G and F]' \
             '--stats[cells opened and expanded, the path cost, the search time]' \
@@ -44,11 +48,12 @@ _astar-grid-cli() {
             "1:map file:$maps" && ret=0
           ;;
         render)
-          _arguments $help $point \
+          _arguments $help $point $search \
             '--find[search first and show the searched cells]' \
             '--animate[write an animated GIF of the search]' \
             '--every=[with --animate: a frame every N expansions]:expansions: ' \
             '--delay=[with --animate: each frame shown for MS milliseconds]:milliseconds: ' \
+            '--scale=[N x N pixels a cell, without grid lines]:pixels a cell (1..64): ' \
             '--size=[the picture scaled down to fit PX x PX pixels]:pixels: ' \
             "1:map file:$maps" \
             '2:picture:_files -g "*.(png|gif)(-.)"' && ret=0

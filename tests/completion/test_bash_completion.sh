@@ -53,6 +53,10 @@ astar-grid-cli find |$maps
 astar-grid-cli find --stats |$maps
 astar-grid-cli find --start 3,4 |$maps
 astar-grid-cli find --start |
+astar-grid-cli find --rules |astar-grid octile
+astar-grid-cli find --algorithm |astar astar-grid dijkstra greedy jps
+astar-grid-cli render --algorithm=j|jps
+astar-grid-cli render --scale 2 |$maps
 astar-grid-cli render |$maps
 astar-grid-cli render a.map |p.png q.gif sub
 astar-grid-cli render --find a.map |p.png q.gif sub
