@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "Cheapest.h"
 #include "FileError.h"
+#include "JsonText.h"
 #include "MapFile.h"
 #include "MapInput.h"
 #include "Output.h"
@@ -284,10 +285,6 @@ std::string CsvField(const std::string& Text) {
     return Quoted + '"';
 }
 
-std::string Number(double Value) {
-    return Format("%.17g", Value);
-}
-
 } // namespace
 
 std::string RowHeader(TRowFormat As) {
@@ -301,30 +298,26 @@ std::string RowText(const TBatchRow& Row, TRowFormat As) {
     const bool Ran = Row.Error.empty();
     const bool HasRatio = Ran && Row.Found && Row.Cheapest && *Row.Cheapest > 0;
     if (As == TRowFormat::Jsonl) {
+        // Every row has every key, an error row null where it has no value.
+        const nlohmann::ordered_json Null;
         nlohmann::ordered_json J;
-        J["file"] = Row.File;
+        PutName(J, "file", Row.File);
         J["start"] = PointsEqual(Row.Start, NoPoint)
-                         ? nlohmann::ordered_json()
+                         ? Null
                          : nlohmann::ordered_json{{"x", Row.Start.X}, {"y", Row.Start.Y}};
         J["finish"] = PointsEqual(Row.Finish, NoPoint)
-                          ? nlohmann::ordered_json()
+                          ? Null
                           : nlohmann::ordered_json{{"x", Row.Finish.X}, {"y", Row.Finish.Y}};
-        if (Ran) {
-            J["found"] = Row.Found;
-            J["path_length"] = Row.PathLength;
-            J["path_cost"] =
-                Row.Found ? nlohmann::ordered_json(Row.PathCost) : nlohmann::ordered_json();
-            J["cheapest_cost"] =
-                Row.Cheapest ? nlohmann::ordered_json(*Row.Cheapest) : nlohmann::ordered_json();
-            J["ratio"] = HasRatio ? nlohmann::ordered_json(Row.PathCost / *Row.Cheapest)
-                                  : nlohmann::ordered_json();
-            J["opened"] = Row.Opened;
-            J["expanded"] = Row.Expanded;
-            J["microseconds"] = Row.Microseconds;
-        }
-        J["error"] = Ran ? nlohmann::ordered_json() : nlohmann::ordered_json(Row.Error);
-        // Names and messages are bytes: anything that is not UTF-8 is replaced, not refused.
-        return J.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        J["found"] = Ran ? nlohmann::ordered_json(Row.Found) : Null;
+        J["path_length"] = Ran ? nlohmann::ordered_json(Row.PathLength) : Null;
+        J["path_cost"] = Ran && Row.Found ? nlohmann::ordered_json(Row.PathCost) : Null;
+        J["cheapest_cost"] = Ran && Row.Cheapest ? nlohmann::ordered_json(*Row.Cheapest) : Null;
+        J["ratio"] = HasRatio ? nlohmann::ordered_json(Row.PathCost / *Row.Cheapest) : Null;
+        J["opened"] = Ran ? nlohmann::ordered_json(Row.Opened) : Null;
+        J["expanded"] = Ran ? nlohmann::ordered_json(Row.Expanded) : Null;
+        J["microseconds"] = Ran ? nlohmann::ordered_json(Row.Microseconds) : Null;
+        J["error"] = Ran ? Null : nlohmann::ordered_json(Row.Error);
+        return JsonLine(J);
     }
     const auto Point = [](TGridPoint P) {
         return PointsEqual(P, NoPoint) ? std::string(",")
@@ -333,9 +326,9 @@ std::string RowText(const TBatchRow& Row, TRowFormat As) {
     std::string Line = CsvField(Row.File) + "," + Point(Row.Start) + "," + Point(Row.Finish) + ",";
     if (Ran)
         Line += std::string(Row.Found ? "1" : "0") + "," + std::to_string(Row.PathLength) + "," +
-                (Row.Found ? Number(Row.PathCost) : "") + "," +
-                (Row.Cheapest ? Number(*Row.Cheapest) : "") + "," +
-                (HasRatio ? Format("%.9g", Row.PathCost / *Row.Cheapest) : "") + "," +
+                (Row.Found ? ShortestNumber(Row.PathCost) : "") + "," +
+                (Row.Cheapest ? ShortestNumber(*Row.Cheapest) : "") + "," +
+                (HasRatio ? ShortestNumber(Row.PathCost / *Row.Cheapest) : "") + "," +
                 std::to_string(Row.Opened) + "," + std::to_string(Row.Expanded) + "," +
                 std::to_string(Row.Microseconds) + ",";
     else

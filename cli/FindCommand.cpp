@@ -4,6 +4,7 @@
 #include "Command.h"
 #include "GridInput.h"
 #include "GridRecord.h"
+#include "JsonText.h"
 #include "MapInput.h"
 #include "Output.h"
 #include "SearchRecord.h"
@@ -62,7 +63,7 @@ nlohmann::ordered_json JsonReport(const TFindOptions& O, const TMap& Map, TGridP
                                   TGridPoint Finish, const TFindResult& R,
                                   const std::vector<std::string>& Trace) {
     nlohmann::ordered_json J;
-    J["file"] = O.Map;
+    PutName(J, "file", O.Map);
     J["start"] = Point(Start);
     J["finish"] = Point(Finish);
     J["found"] = R.Found;
@@ -161,7 +162,7 @@ int RunGridFind(const TFindOptions& O, const TGridInput& In, TRules Rules, TAlgo
     const int Status = R.Found ? ExitFound : ExitNoPath;
     if (O.Json) {
         nlohmann::ordered_json J;
-        J["file"] = O.Map;
+        PutName(J, "file", O.Map);
         J["start"] = Point(In.Start);
         J["finish"] = Point(In.Finish);
         J["found"] = R.Found;
@@ -193,7 +194,7 @@ int RunGridFind(const TFindOptions& O, const TGridInput& In, TRules Rules, TAlgo
                                       {"f", C.F},
                                       {"parent", Point(C.Parent)}});
         }
-        Out.Line(J.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        Out.Line(JsonLine(J));
         return Status;
     }
     for (const std::string& Line : Trace)
@@ -238,9 +239,7 @@ int RunFindCommand(const TFindOptions& O, TOutput& Out) {
     const TFindResult R = RunFind(Map, Start, Finish);
     const int Status = R.Found ? ExitFound : ExitNoPath;
     if (O.Json) {
-        // A file name is bytes: what is not UTF-8 is replaced, not refused.
-        Out.Line(JsonReport(O, Map, Start, Finish, R, Trace)
-                     .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        Out.Line(JsonLine(JsonReport(O, Map, Start, Finish, R, Trace)));
         return Status;
     }
     for (const std::string& Line : Trace)

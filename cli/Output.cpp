@@ -1,6 +1,7 @@
 #include "Output.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <unistd.h>
@@ -63,4 +64,10 @@ std::string Format(const char* Pattern, ...) {
         std::vsnprintf(Text.data(), Text.size() + 1, Pattern, Again);
     va_end(Again);
     return Text;
+}
+
+std::string ShortestNumber(double Value) {
+    char Text[32];
+    const auto Result = std::to_chars(Text, Text + sizeof Text, Value);
+    return std::string(Text, Result.ptr);
 }

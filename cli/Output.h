@@ -32,3 +32,6 @@ private:
 
 // printf-style text of any length.
 std::string Format(const char* Pattern, ...) __attribute__((format(printf, 1, 2)));
+
+// The shortest decimal text that reads back as exactly Value ("2.42", "55").
+std::string ShortestNumber(double Value);

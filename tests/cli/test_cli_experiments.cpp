@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -349,7 +350,12 @@ TEST_F(Batch, JsonLinesCarryTheSameRows) {
         EXPECT_EQ(J["file"], F[0]);
         if (!F[13].empty()) {
             EXPECT_EQ(J["error"], F[13]);
-            EXPECT_FALSE(J.contains("found"));
+            // An error row has every key a row has, null where it has no value.
+            for (const char* Key :
+                 {"start", "finish", "found", "path_length", "path_cost", "cheapest_cost", "ratio",
+                  "opened", "expanded", "microseconds"}) {
+                EXPECT_TRUE(J.contains(Key) && J[Key].is_null()) << Key << ": " << Json[I];
+            }
             continue;
         }
         EXPECT_TRUE(J["error"].is_null());
@@ -360,6 +366,69 @@ TEST_F(Batch, JsonLinesCarryTheSameRows) {
             EXPECT_EQ(J["cheapest_cost"].get<double>(), std::strtod(F[8].c_str(), nullptr));
         }
     }
+}
+
+// The shortest text that reads back as the value: "2.42", not
+// "2.4199999999999999"; the ratio too reads back as path cost / cheapest cost,
+// and the JSON rows hold the same values.
+TEST_F(Batch, NumbersAreTheShortestThatReadBack) {
+    TTestGrid T; // one diagonal and one straight step: 1.42 + 1
+    T.PlaceStart(10, 10);
+    T.PlaceFinish(12, 11);
+    SaveMapFile(Dir.File("short-path.map"), T.Map);
+    std::vector<std::string> Files = Maps();
+    Files.push_back(Dir.File("short-path.map"));
+    std::vector<std::string> Arguments{"batch"};
+    Arguments.insert(Arguments.end(), Files.begin(), Files.end());
+    const std::vector<std::string> Csv = Lines(Cli(Arguments).Out);
+    Arguments.insert(Arguments.end(), {"--format", "jsonl"});
+    const std::vector<std::string> Json = Lines(Cli(Arguments).Out);
+    ASSERT_EQ(Csv.size(), Files.size() + 1);
+    ASSERT_EQ(Json.size(), Files.size());
+    EXPECT_EQ(Fields(Csv.back())[7], "2.42");
+    int Ratios = 0;
+    for (std::size_t I = 0; I < Files.size(); ++I) {
+        const std::vector<std::string> F = Fields(Csv[I + 1]);
+        if (F[5] != "1")
+            continue;
+        const nlohmann::json J = nlohmann::json::parse(Json[I]);
+        const char* const Keys[] = {"path_cost", "cheapest_cost", "ratio"};
+        double Value[3];
+        for (int K = 0; K < 3; ++K) {
+            const std::string& Text = F[7 + K];
+            Value[K] = std::strtod(Text.c_str(), nullptr);
+            char Shortest[32];
+            const auto End = std::to_chars(Shortest, Shortest + sizeof Shortest, Value[K]).ptr;
+            EXPECT_EQ(Text, std::string(Shortest, End)) << Keys[K];
+            EXPECT_EQ(J[Keys[K]].get<double>(), Value[K]) << Keys[K];
+        }
+        EXPECT_EQ(Value[2], Value[0] / Value[1]) << Csv[I + 1];
+        Ratios += Value[2] != 1.0;
+    }
+    EXPECT_GT(Ratios, 0);
+}
+
+// A file name that is not UTF-8 stays apart from another in JSON: the text
+// replaces the faults, and the bytes are given beside it.
+TEST_F(Batch, NamesThatAreNotUtf8StayApartInJson) {
+    const std::string A = Dir.File("\xff.map"), B = Dir.File("\xfe.map");
+    const std::string Plain = Dir.File("caf\xc3\xa9.map");
+    for (const std::string& Name : {A, B, Plain})
+        ASSERT_EQ(Cli({"gen", "empty", Name}).Status, 0);
+    const std::vector<std::string> Rows =
+        Lines(Cli({"batch", A, B, Plain, "--format", "jsonl"}).Out);
+    ASSERT_EQ(Rows.size(), 3u);
+    const std::string Folder = Dir.Path().string();
+    const nlohmann::json RowA = nlohmann::json::parse(Rows[0]);
+    const nlohmann::json RowB = nlohmann::json::parse(Rows[1]);
+    const nlohmann::json RowPlain = nlohmann::json::parse(Rows[2]);
+    EXPECT_EQ(RowA["file"], Folder + "/\xef\xbf\xbd.map");
+    EXPECT_EQ(RowA["file_bytes"], Folder + "/\\xff.map");
+    EXPECT_EQ(RowB["file_bytes"], Folder + "/\\xfe.map");
+    EXPECT_EQ(RowPlain["file"], Plain);
+    EXPECT_FALSE(RowPlain.contains("file_bytes"));
+    const nlohmann::json Find = nlohmann::json::parse(Cli({"find", A, "--json"}).Out);
+    EXPECT_EQ(Find["file_bytes"], RowA["file_bytes"]);
 }
 
 TEST_F(Batch, RefusesBadUsage) {
