@@ -13,9 +13,11 @@
 #include "SafeFile.h"
 #include "SearchAnimation.h"
 #include "SearchReport.h"
+#include "Shrink.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -34,7 +36,7 @@ constexpr int LargestThumbnail = 4096;
 // Any search, or a benchmark map, or a scale: the grid's own picture, or for a
 // map file searched by another search, the window's picture of its marks.
 int RenderGrid(const TRenderOptions& O, TPictureFormat Format, TRules Rules, TAlgorithm Algorithm,
-               const TAnimationOptions& Animation) {
+               const TAnimationOptions& Animation, int FitSize) {
     const bool Search = O.Find || O.Animate;
     TGridInput In;
     if (Search) {
@@ -54,7 +56,11 @@ int RenderGrid(const TRenderOptions& O, TPictureFormat Format, TRules Rules, TAl
     const TGrid& Grid = *In.Grid;
     int Scale = 0;
     try {
-        Scale = GridPictureScale(Grid, O.Scale ? ParseCount("--scale", *O.Scale, 64) : 0);
+        int Wanted = O.Scale ? ParseCount("--scale", *O.Scale, 64) : 0;
+        // A thumbnail without a scale: the largest the size holds, a pixel a cell at least.
+        if (FitSize > 0 && Wanted == 0)
+            Wanted = std::clamp(FitSize / std::max(Grid.Width(), Grid.Height()), 1, 64);
+        Scale = GridPictureScale(Grid, Wanted);
         if (O.Animate) {
             WriteFileSafely(O.Picture, AnimateGridSearch(Grid, In.Start, In.Finish, Rules,
                                                          Algorithm, Scale, Animation));
@@ -77,13 +83,15 @@ int RenderGrid(const TRenderOptions& O, TPictureFormat Format, TRules Rules, TAl
     }
     if (!In.Benchmark && !O.Scale) {
         ApplyMarks(Grid, Marks, *In.Map);
-        WritePicture(*In.Map, O.Picture, Format);
+        WritePicture(*In.Map, O.Picture, Format, FitSize);
         return ExitFound;
     }
     std::string Bytes;
     try {
         const TPixelBuffer Picture = DrawGrid(Grid, Marks, Scale);
-        Bytes = Format == TPictureFormat::Png ? EncodePng(Picture) : StillGridGif(Picture);
+        Bytes = Format == TPictureFormat::Gif ? StillGridGif(Picture)
+                : FitSize > 0                 ? EncodePng(ShrinkToFit(Picture, FitSize))
+                                              : EncodePng(Picture);
     } catch (const std::runtime_error& E) { // the encoder gave up, for want of memory
         throw EInOutError(TFileCode::CannotEncode, O.Picture, TFileStage::Write, 0, E.what());
     }
@@ -118,13 +126,8 @@ int RunRenderCommand(const TRenderOptions& O) {
         throw EUsageError{"--size shrinks a PNG picture: name it OUT.png, not '" + O.Picture + "'"};
     const int FitSize = O.Size ? ParseCount("--size", *O.Size, LargestThumbnail) : 0;
     if (O.Scale || Rules != TRules::AstarGrid || Algorithm != TAlgorithm::AstarGrid ||
-        IsBenchmarkMapFile(O.Map)) {
-        if (O.Size)
-            throw EUsageError{"--size shrinks the window's picture of a map file; a grid drawn "
-                              "with --scale, --rules, --algorithm or from a benchmark map takes "
-                              "--scale instead"};
-        return RenderGrid(O, *Format, Rules, Algorithm, Animation);
-    }
+        IsBenchmarkMapFile(O.Map))
+        return RenderGrid(O, *Format, Rules, Algorithm, Animation, FitSize);
 
     const std::optional<TGridPoint> WantStart = ParseCell("--start", O.Start);
     const std::optional<TGridPoint> WantFinish = ParseCell("--finish", O.Finish);
@@ -191,7 +194,8 @@ TCommand AddRenderCommand(CLI::App& Root) {
         ->needs(Animate);
     Sub->add_option("--size", O->Size,
                     "the picture scaled down to fit PX x PX pixels, 1..4096, each pixel the "
-                    "mean of the area it covers (a file manager's thumbnail); never enlarged")
+                    "mean of the area it covers (a file manager's thumbnail); never enlarged. "
+                    "A grid drawn without --scale takes the largest scale that fits")
         ->type_name("PX");
     Sub->footer("Exit status: 0 the picture was written, 2 bad usage, a map that cannot be read "
                 "or a picture that cannot be written.");

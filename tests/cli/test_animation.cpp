@@ -266,4 +266,63 @@ TEST(ThumbnailCommand, RefusedSizesWriteNothing) {
     }
 }
 
+// A grid drawn at a scale (a benchmark map, or --scale) takes the largest scale
+// the size holds, and is shrunk only where one pixel a cell is still too big.
+struct TGridThumbnailCase {
+    const char* Name;
+    std::vector<std::string> Options;
+    int Width, Height;
+    std::vector<std::string> SameAs; // options that draw the same picture without --size
+};
+
+class GridThumbnail : public ::testing::TestWithParam<TGridThumbnailCase> {};
+
+TEST_P(GridThumbnail, FitsTheSize) {
+    const TGridThumbnailCase& C = GetParam();
+    TTempDir Dir;
+    {
+        std::ofstream Out(Dir.File("bench.map"));
+        Out << "type octile\nheight 4\nwidth 8\nmap\n@@@@@@@@\n@..T.S.@\n@.G..W.@\n@@@@@@@@\n";
+    }
+    std::vector<std::string> Args{"render", Dir.File("bench.map"), Dir.File("thumb.png")};
+    Args.insert(Args.end(), C.Options.begin(), C.Options.end());
+    const TProgramRun R = Cli(Args);
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    const std::vector<std::uint32_t> Thumb =
+        ReadPngPixels(Dir.File("thumb.png"), C.Width, C.Height);
+    ASSERT_FALSE(Thumb.empty()) << "not a " << C.Width << " x " << C.Height << " PNG";
+
+    std::vector<std::string> Plain{"render", Dir.File("bench.map"), Dir.File("plain.png")};
+    Plain.insert(Plain.end(), C.SameAs.begin(), C.SameAs.end());
+    ASSERT_EQ(Cli(Plain).Status, 0);
+    if (C.SameAs.back() == "1") { // drawn at one pixel a cell, then shrunk
+        const std::vector<std::uint32_t> Full = ReadPngPixels(Dir.File("plain.png"), 8, 4);
+        ASSERT_FALSE(Full.empty());
+        TPixelBuffer Picture(8, 4);
+        for (std::size_t I = 0; I < Full.size(); ++I)
+            Picture.Data()[I] = 0xFF000000u | Full[I];
+        EXPECT_EQ(Thumb, Rgb(ShrinkToFit(Picture, C.Width)));
+    } else {
+        EXPECT_EQ(Thumb, ReadPngPixels(Dir.File("plain.png"), C.Width, C.Height));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, GridThumbnail,
+    ::testing::Values(
+        TGridThumbnailCase{"LargestScaleThatFits", {"--size", "35"}, 32, 16, {"--scale", "4"}},
+        TGridThumbnailCase{
+            "ScaleGivenFits", {"--size", "100", "--scale", "2"}, 16, 8, {"--scale", "2"}},
+        TGridThumbnailCase{"OnePixelACellShrunk", {"--size", "5"}, 5, 3, {"--scale", "1"}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A map file searched by another search keeps the window's picture, shrunk.
+TEST(ThumbnailCommand, OtherSearchOnAMapFileShrinksTheWindowPicture) {
+    TTempDir Dir;
+    const TProgramRun R = Cli({"render", ASTAR_WORKED_EXAMPLE_MAP, Dir.File("thumb.png"), "--find",
+                               "--algorithm", "astar", "--size", "128"});
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    EXPECT_FALSE(ReadPngPixels(Dir.File("thumb.png"), 128, 128).empty());
+}
+
 } // namespace
