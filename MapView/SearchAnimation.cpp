@@ -2,6 +2,7 @@
 
 #include "GifFile.h"
 #include "MapView.h"
+#include "RecordedGridSearch.h"
 #include "SearchRecord.h"
 
 #include <algorithm>
@@ -20,6 +21,15 @@ std::vector<TGifPixel> MapColours() {
     return Colours;
 }
 
+void CheckOptions(const TAnimationOptions& Options) {
+    if (Options.Every < 1)
+        throw std::invalid_argument("a frame every N expansions wants N of 1 or more");
+    // A GIF counts a frame's time in hundredths of a second, in 16 bits.
+    for (int Ms : {Options.DelayMs, Options.HoldMs})
+        if (Ms < 0 || Ms > 655350)
+            throw std::invalid_argument("a frame is shown for 0 to 655350 ms");
+}
+
 } // namespace
 
 std::string AnimateSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,
@@ -29,12 +39,7 @@ std::string AnimateSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,
 }
 
 std::string AnimateSearch(TRecordedSearch& Search, const TAnimationOptions& Options) {
-    if (Options.Every < 1)
-        throw std::invalid_argument("a frame every N expansions wants N of 1 or more");
-    // A GIF counts a frame's time in hundredths of a second, in 16 bits.
-    for (int Ms : {Options.DelayMs, Options.HoldMs})
-        if (Ms < 0 || Ms > 655350)
-            throw std::invalid_argument("a frame is shown for 0 to 655350 ms");
+    CheckOptions(Options);
 
     const std::vector<TGridPoint> Path = Search.PathCells();
 
@@ -69,5 +74,37 @@ std::string AnimateSearch(TRecordedSearch& Search, const TAnimationOptions& Opti
 std::string StillGif(const TMap& Map) {
     TGifAnimation Gif(PictureSize, PictureSize, MapColours());
     Gif.AddFrame(RenderMapPicture(Map), 0);
+    return Gif.Finish();
+}
+
+std::string AnimateComparison(const TMap& Map, TGridPoint Start, TGridPoint Finish, TRules Rules,
+                              TAlgorithm A, TAlgorithm B, const TAnimationOptions& Options) {
+    CheckOptions(Options);
+    TRecordedGridSearch Left(Map, Start, Finish, Rules, A);
+    TRecordedGridSearch Right(Map, Start, Finish, Rules, B);
+    // Step k shows each search after its k-th expansion, or at its end (its
+    // expansions and one) once it has no more.
+    const int Last = std::max(Left.Expansions(), Right.Expansions()) + 1;
+    std::vector<int> Steps;
+    for (int K = 0; K < Last; K += Options.Every)
+        Steps.push_back(K);
+    Steps.push_back(Last);
+
+    const int Width = 2 * PictureSize + ComparisonGap;
+    TGifAnimation Gif(Width, PictureSize, MapColours());
+    TPixelBuffer Frame(Width, PictureSize);
+    TPixelBuffer Pane(PictureSize, PictureSize);
+    TCanvas Canvas(Pane);
+    const auto Put = [&](TRecordedGridSearch& Search, int K, int Left) {
+        DrawWholeMap(Canvas, Search.MapAt(std::min(K, Search.Expansions() + 1)));
+        for (int Y = 0; Y < PictureSize; ++Y)
+            std::copy(Pane.Row(Y), Pane.Row(Y) + PictureSize, Frame.Row(Y) + Left);
+    };
+    for (std::size_t i = 0; i < Steps.size(); ++i) {
+        Put(Left, Steps[i], 0);
+        Put(Right, Steps[i], PictureSize + ComparisonGap);
+        const bool End = i + 1 == Steps.size();
+        Gif.AddFrame(Frame, End ? std::max(Options.HoldMs, Options.DelayMs) : Options.DelayMs);
+    }
     return Gif.Finish();
 }

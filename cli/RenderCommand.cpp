@@ -27,8 +27,26 @@ struct TRenderOptions {
     std::string Map, Picture;
     std::optional<std::string> Start, Finish;
     bool Find = false, Animate = false;
-    std::optional<std::string> Every, Delay, Size, Rules, Algorithm, Scale;
+    std::optional<std::string> Every, Delay, Size, Rules, Algorithm, Scale, Compare;
 };
+
+// --compare A,B: the two searches of a map file side by side, stepped together.
+int RenderComparison(const TRenderOptions& O, TRules Rules, const TAnimationOptions& Animation) {
+    const std::vector<TAlgorithm> Two = ParseAlgorithms("--compare", O.Compare);
+    if (Two.size() != 2)
+        throw EUsageError{"--compare names two searches, A,B"};
+    if (O.Algorithm)
+        throw EUsageError{"--compare names both searches: leave out --algorithm"};
+    if (O.Scale || IsBenchmarkMapFile(O.Map))
+        throw EUsageError{"--compare draws the window's picture of a map file, without --scale"};
+    TGridInput In = LoadGridInput(O.Map, Rules, O.Start, O.Finish);
+    PrintWarnings(EndpointWarnings(*In.Grid, In.Start, In.Finish));
+    for (TAlgorithm A : Two)
+        CheckSearchRuns(*In.Grid, Rules, A);
+    WriteFileSafely(O.Picture, AnimateComparison(*In.Map, In.Start, In.Finish, Rules, Two[0],
+                                                 Two[1], Animation));
+    return ExitFound;
+}
 
 // A file manager asks for thumbnails up to 1024 pixels; more is no thumbnail.
 constexpr int LargestThumbnail = 4096;
@@ -125,6 +143,11 @@ int RunRenderCommand(const TRenderOptions& O) {
     if (O.Size && *Format != TPictureFormat::Png)
         throw EUsageError{"--size shrinks a PNG picture: name it OUT.png, not '" + O.Picture + "'"};
     const int FitSize = O.Size ? ParseCount("--size", *O.Size, LargestThumbnail) : 0;
+    if (O.Compare) {
+        if (O.Size)
+            throw EUsageError{"--size shrinks a PNG picture, not an animation"};
+        return RenderComparison(O, Rules, Animation);
+    }
     if (O.Scale || Rules != TRules::AstarGrid || Algorithm != TAlgorithm::AstarGrid ||
         IsBenchmarkMapFile(O.Map))
         return RenderGrid(O, *Format, Rules, Algorithm, Animation, FitSize);
@@ -184,6 +207,12 @@ TCommand AddRenderCommand(CLI::App& Root) {
         "--animate", O->Animate,
         "write OUT.gif as an animation of the search instead: the map after every N-th "
         "expansion, then the path drawn cell by cell, the last frame held for 3 s");
+    Sub->add_option("--compare", O->Compare,
+                    "with --animate: two searches A,B of a map file side by side, stepped "
+                    "together by expansion as the replay window steps them, each at its end "
+                    "once it has ended")
+        ->type_name("A,B")
+        ->needs(Animate);
     Sub->add_option("--every", O->Every, "with --animate: a frame every N expansions (default 1)")
         ->type_name("N")
         ->needs(Animate);

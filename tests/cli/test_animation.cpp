@@ -4,6 +4,7 @@
 #include "MapFile.h"
 #include "MapView.h"
 #include "ReadGif.h"
+#include "RecordedGridSearch.h"
 #include "SearchAnimation.h"
 #include "SearchReport.h"
 #include "Shrink.h"
@@ -180,6 +181,88 @@ TEST(RenderCommand, GifNameGivesTheStillPictureAsGif) {
         ASSERT_EQ(G.Frames.size(), 1u);
         EXPECT_EQ(G.Frames[0].Pixels, ReadPngPixels(Dir.File("still.png"), G.Width, G.Height));
     }
+}
+
+// Two searches side by side, stepped together: frame k shows each after its
+// k-th expansion, or at its end once it has ended; the last frame both ends.
+TEST(CompareCommand, PanesAreTheSearchesStepByStep) {
+    TTempDir Dir;
+    TTestGrid T;
+    for (int Y = 3; Y <= 40; ++Y)
+        T.SetTerrain(20, Y, trWall);
+    T.PlaceStart(10, 20);
+    T.PlaceFinish(35, 22);
+    SaveMapFile(Dir.File("wall.map"), T.Map);
+    const TProgramRun R = Cli({"render", Dir.File("wall.map"), Dir.File("both.gif"), "--animate",
+                               "--compare", "greedy,dijkstra", "--every", "50", "--delay", "20"});
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    const TGifPicture G = ReadGif(ReadWholeFile(Dir.File("both.gif")));
+    EXPECT_EQ(G.Width, 2 * PictureSize + ComparisonGap);
+    EXPECT_EQ(G.Height, PictureSize);
+
+    TRecordedGridSearch Greedy(T.Map, T.StartPoint, T.FinishPoint, TRules::AstarGrid,
+                               TAlgorithm::Greedy);
+    TRecordedGridSearch Dijkstra(T.Map, T.StartPoint, T.FinishPoint, TRules::AstarGrid,
+                                 TAlgorithm::Dijkstra);
+    ASSERT_LT(Greedy.Expansions() + 50, Dijkstra.Expansions()); // greedy ends well before
+    const int Last = Dijkstra.Expansions() + 1;
+    ASSERT_EQ(G.Frames.size(), static_cast<std::size_t>((Last + 49) / 50 + 1));
+    const auto Half = [&G](std::size_t Frame, int Left) {
+        std::vector<std::uint32_t> P;
+        for (int Y = 0; Y < PictureSize; ++Y) {
+            const auto Row = G.Frames[Frame].Pixels.begin() + std::ptrdiff_t(Y) * G.Width + Left;
+            P.insert(P.end(), Row, Row + PictureSize);
+        }
+        return P;
+    };
+    const std::size_t Checked[] = {0, 1, static_cast<std::size_t>(Greedy.Expansions() / 50 + 1),
+                                   G.Frames.size() - 1};
+    for (std::size_t F : Checked) {
+        const int K = F + 1 == G.Frames.size() ? Last : static_cast<int>(F) * 50;
+        SCOPED_TRACE("frame " + std::to_string(F));
+        EXPECT_EQ(Half(F, 0),
+                  Rgb(RenderMapPicture(Greedy.MapAt(std::min(K, Greedy.Expansions() + 1)))));
+        EXPECT_EQ(Half(F, PictureSize + ComparisonGap), Rgb(RenderMapPicture(Dijkstra.MapAt(K))));
+    }
+    // The window's own search on the left, as the window shows it at its end.
+    ASSERT_EQ(Cli({"render", Dir.File("wall.map"), Dir.File("own.gif"), "--animate", "--compare",
+                   "astar-grid,astar", "--every", "1000"})
+                  .Status,
+              0);
+    const TGifPicture Own = ReadGif(ReadWholeFile(Dir.File("own.gif")));
+    const TProgramRun Png = Cli({"render", Dir.File("wall.map"), Dir.File("find.png"), "--find"});
+    ASSERT_EQ(Png.Status, 0);
+    std::vector<std::uint32_t> Left;
+    for (int Y = 0; Y < PictureSize; ++Y) {
+        const auto Row = Own.Frames.back().Pixels.begin() + std::ptrdiff_t(Y) * Own.Width;
+        Left.insert(Left.end(), Row, Row + PictureSize);
+    }
+    EXPECT_EQ(Left, ReadPngPixels(Dir.File("find.png"), PictureSize, PictureSize));
+}
+
+TEST(CompareCommand, Refusals) {
+    TTempDir Dir;
+    const std::vector<std::vector<std::string>> Bad{
+        {"--compare", "astar"},                                  // one search
+        {"--compare", "astar,dijkstra,greedy"},                  // three
+        {"--compare", "astar,best"},                             // no such search
+        {"--compare", "astar,dijkstra", "--algorithm", "astar"}, // said twice
+        {"--compare", "astar,jps"},                              // not under these rules
+    };
+    for (const auto& Options : Bad) {
+        std::vector<std::string> Args{"render", ASTAR_WORKED_EXAMPLE_MAP, Dir.File("out.gif"),
+                                      "--animate"};
+        Args.insert(Args.end(), Options.begin(), Options.end());
+        const TProgramRun R = Cli(Args);
+        EXPECT_EQ(R.Status, 2) << Options[1];
+        EXPECT_FALSE(R.Err.empty());
+        EXPECT_FALSE(std::ifstream(Dir.File("out.gif")).good()) << Options[1];
+    }
+    // Without --animate it is bad usage too.
+    EXPECT_EQ(Cli({"render", ASTAR_WORKED_EXAMPLE_MAP, Dir.File("out.gif"), "--compare",
+                   "astar,dijkstra"})
+                  .Status,
+              2);
 }
 
 TEST(AnimateCommand, RefusedOptionsWriteNothing) {
