@@ -6,14 +6,14 @@
 _astar_grid_cli_options() {
     case $1 in
         find) echo "--start --finish --rules --algorithm --grid --cells --stats --json --trace --exact --help" ;;
-        render) echo "--find --start --finish --rules --algorithm --scale --animate --every --delay --size --help" ;;
+        render) echo "--find --start --finish --rules --algorithm --scale --animate --compare --every --delay --size --help" ;;
         gen) echo "--seed --density --start --finish --help" ;;
         import) echo "--at --help" ;;
         batch) echo "--jobs --format --scen --map --at --quiet --help" ;;
         *) echo "--help --version" ;;
     esac
 }
-_astar_grid_cli_valued='--start --finish --rules --algorithm --scale --every --delay --size --seed --density --at --jobs --format --scen --map'
+_astar_grid_cli_valued='--start --finish --rules --algorithm --scale --compare --every --delay --size --seed --density --at --jobs --format --scen --map'
 
 _astar_grid_cli() {
     local cur prev words cword

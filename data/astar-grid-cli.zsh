@@ -51,6 +51,7 @@ _astar-grid-cli() {
           _arguments $help $point $search \
             '--find[search first and show the searched cells]' \
             '--animate[write an animated GIF of the search]' \
+            '--compare=[with --animate: two searches A,B side by side]:searches (A,B): ' \
             '--every=[with --animate: a frame every N expansions]:expansions: ' \
             '--delay=[with --animate: each frame shown for MS milliseconds]:milliseconds: ' \
             '--scale=[N x N pixels a cell, without grid lines]:pixels a cell (1..64): ' \
