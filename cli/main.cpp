@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,9 +71,22 @@ int Run(int Argc, char** Argv, TOutput& Out) {
     App.footer(Footer);
     bool Version = false;
     App.add_flag("--version", Version, "print the version and exit");
-    const std::vector<TCommand> Commands{AddFindCommand(App), AddRenderCommand(App),
-                                         AddGenCommand(App), AddImportCommand(App),
-                                         AddBatchCommand(App)};
+    // Only the command named is built when one is: making every command's
+    // options is a good part of a short call's start-up. The top level (no
+    // command, an unknown one, --help, --version) gets them all for its help.
+    using TAdd = TCommand (*)(CLI::App&);
+    static const std::pair<const char*, TAdd> Table[] = {{"find", AddFindCommand},
+                                                         {"render", AddRenderCommand},
+                                                         {"gen", AddGenCommand},
+                                                         {"import", AddImportCommand},
+                                                         {"batch", AddBatchCommand}};
+    std::vector<TCommand> Commands;
+    for (const auto& [Name, Add] : Table)
+        if (Argc >= 2 && std::strcmp(Argv[1], Name) == 0)
+            Commands.push_back(Add(App));
+    if (Commands.empty())
+        for (const auto& Entry : Table)
+            Commands.push_back(Entry.second(App));
     // Leftovers are reported below in the program's own words. Names beyond
     // those a subcommand takes are gathered by a hidden last one (where its own
     // last takes any number, it has room for all): without it,
