@@ -7,7 +7,7 @@
 # its peak memory over two million scenarios.
 # ASTAR_VIEW_PLATFORM=xcb runs the view program on the xcb platform under Xvfb
 # instead of offscreen. Last, hyperfine times `astar-grid-cli find` on each
-# benchmark map against a program that only loads the map file
+# benchmark map against a trivial C program that reads the same file
 # (ASTAR_STARTUP_RUNS runs each, default 300).
 # Exits non-zero when a target is missed.
 set -euo pipefail
@@ -15,7 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" bench
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DASTAR_BENCH=ON -DASTAR_TESTS=OFF
-cmake --build "$build" --target astar-grid-bench astar-grid-view-bench astar-grid-cli astar-load-map \
+cmake --build "$build" --target astar-grid-bench astar-grid-view-bench astar-grid-cli astar-read-file \
   astar-write-bench-maps astar-grid-batch-bench astar-batch-memory
 args=(--benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
       --benchmark_display_aggregates_only=true "$@")
@@ -35,32 +35,49 @@ fi
 # The batch command's peak memory over two million scenarios.
 "$build/bench/astar-batch-memory" "$build/cli/astar-grid-cli" || status=$?
 
-# The runner's start-up: the median of a `find` call against the median of the
-# floor program's, interleaved by hyperfine in one run per map.
+# The runner's start-up: `find` against the trivial C program that reads the same
+# file. The host's speed swings in phases of seconds, so the two are timed in
+# rounds, each round one hyperfine run of both, and the table gives the median of
+# the rounds' medians and the least minimum of each, with the ratio of both.
 echo
-echo "Runner start-up: astar-grid-cli find against astar-load-map (medians, target <= 1.5x)"
+echo "Runner start-up: astar-grid-cli find against astar-read-file (target: median and minimum <= 1.5x)"
 maps="$build/startup-maps"
 mkdir -p "$maps"
 runs=${ASTAR_STARTUP_RUNS:-300}
-printf '%-14s %12s %12s %8s\n' map "load ms" "find ms" ratio
+rounds=10
+median_ms() { sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] * 1000 }'; }
+least_ms() { sort -g | awk 'NR == 1 { printf "%.3f", $1 * 1000 }'; }
+printf '%-14s %10s %10s %8s %10s %10s %8s\n' map "read ms" "find ms" ratio "read min" "find min" ratio
 while read -r name file start finish; do
-  csv="$maps/$name.csv"
-  load_cmd="$build/bench/astar-load-map $file"
+  read_cmd="$build/bench/astar-read-file $file"
   find_cmd="$build/cli/astar-grid-cli find $file --start $start --finish $finish"
   # FullField has no path (start equal to finish): find exits 1 there, which
   # hyperfine is told to accept once each command is known to work.
-  $load_cmd </dev/null
+  $read_cmd </dev/null >/dev/null
   $find_cmd </dev/null >/dev/null || [ $? -eq 1 ]
-  if ! hyperfine -N -i --warmup 30 --runs "$runs" --style none --export-csv "$csv" \
-    "$load_cmd" "$find_cmd" </dev/null >"$maps/$name.log" 2>&1; then
-    cat "$maps/$name.log" >&2
-    exit 1
-  fi
-  # Rows 2 and 3 are the two commands; column 4 is the median in seconds.
-  read -r load find ok < <(awk -F, 'NR == 2 { l = $4 } NR == 3 { f = $4 }
-    END { printf "%.3f %.3f %d\n", l * 1000, f * 1000, f <= 1.5 * l }' "$csv")
-  ratio=$(awk -v l="$load" -v f="$find" 'BEGIN { printf "%.2fx", f / l }')
-  printf '%-14s %12s %12s %8s %s\n' "$name" "$load" "$find" "$ratio" "$([ "$ok" = 1 ] && echo ok || echo OVER)"
+  : >"$maps/$name.rounds"
+  for round in $(seq "$rounds"); do
+    csv="$maps/$name.$round.csv"
+    if ! hyperfine -N -i --warmup 10 --runs $((runs / rounds)) --style none --export-csv "$csv" \
+      "$read_cmd" "$find_cmd" </dev/null >"$maps/$name.log" 2>&1; then
+      cat "$maps/$name.log" >&2
+      exit 1
+    fi
+    # Rows 2 and 3 are the two commands; columns 4 and 7 the median and minimum.
+    awk -F, 'NR == 2 { rm = $4; rn = $7 } NR == 3 { fm = $4; fn = $7 }
+      END { print rm, fm, rn, fn }' "$csv" >>"$maps/$name.rounds"
+  done
+  rounds_file="$maps/$name.rounds"
+  rmed=$(cut -d' ' -f1 "$rounds_file" | median_ms)
+  fmed=$(cut -d' ' -f2 "$rounds_file" | median_ms)
+  rmin=$(cut -d' ' -f3 "$rounds_file" | least_ms)
+  fmin=$(cut -d' ' -f4 "$rounds_file" | least_ms)
+  ok=$(awk -v r="$rmed" -v f="$fmed" -v rn="$rmin" -v fn="$fmin" \
+    'BEGIN { print (f <= 1.5 * r && fn <= 1.5 * rn) }')
+  printf '%-14s %10s %10s %8s %10s %10s %8s %s\n' "$name" "$rmed" "$fmed" \
+    "$(awk -v r="$rmed" -v f="$fmed" 'BEGIN { printf "%.2fx", f / r }')" "$rmin" "$fmin" \
+    "$(awk -v r="$rmin" -v f="$fmin" 'BEGIN { printf "%.2fx", f / r }')" \
+    "$([ "$ok" = 1 ] && echo ok || echo OVER)"
   [ "$ok" = 1 ] || status=2
 done < <("$build/bench/astar-write-bench-maps" "$maps")
 exit "$status"
