@@ -175,21 +175,24 @@ key() { sed -n "s/^$1=//p" "$2"; }
 [ -x "$bin/$(key TryExec "$thumbnailer")" ] || fail "the thumbnailer's TryExec is no program of the packages"
 exec_line=$(key Exec "$thumbnailer")
 for code in %i %o %s; do [[ $exec_line == *"$code"* ]] || fail "the thumbnailer's Exec lacks $code"; done
-for size in 128 256; do
+# The map file at two sizes, and the benchmark map (64 x 48) at two pixels a cell.
+for thumb in "$map 128 128x128" "$map 256 256x256" "$root/examples/courtyard.map 128 128x96"; do
+  read -r input size want <<<"$thumb"
   # The file manager's substitution: the input file, the output file, the size.
   read -ra command <<<"$exec_line"
   for i in "${!command[@]}"; do
     case ${command[i]} in
-      %i) command[i]=$map ;;
-      %o) command[i]=$work/thumb-$size.png ;;
+      %i) command[i]=$input ;;
+      %o) command[i]=$work/thumb.png ;;
       %s) command[i]=$size ;;
     esac
   done
+  rm -f "$work/thumb.png"
   PATH=$bin:$PATH "${command[@]}" || fail "the thumbnailer's command failed: ${command[*]}"
-  file -b "$work/thumb-$size.png" | grep -q "PNG image data, $size x $size," ||
-    fail "the thumbnailer at $size wrote $(file -b "$work/thumb-$size.png")"
+  file -b "$work/thumb.png" | grep -q "PNG image data, ${want%x*} x ${want#*x}," ||
+    fail "the thumbnailer on $(basename "$input") at $size wrote $(file -b "$work/thumb.png")"
 done
-ok "the thumbnailer entry's command writes the map's picture at 128 and 256 pixels"
+ok "the thumbnailer entry's command writes a map's picture at 128 and 256 pixels, and a benchmark map's"
 
 desktop=$share/applications/$id.desktop
 desktop_exec=$(key Exec "$desktop")
