@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "Cheapest.h"
 #include "FileError.h"
+#include "GridSearch.h"
 #include "JsonText.h"
 #include "MapFile.h"
 #include "MapInput.h"
@@ -21,15 +22,57 @@
 #include <system_error>
 #include <thread>
 
+namespace {
+
+// Any search on a grid: the cheapest cost by Dijkstra's method under the same
+// rules, then the search itself, timed alone.
+TBatchRow RunGridJob(const TBatchJob& Job, const TGrid& Grid, TBatchRow& Row) {
+    using Clock = std::chrono::steady_clock;
+    const std::string Why = RefusalOf(Grid, Job.Rules, Job.Algorithm);
+    if (!Why.empty()) {
+        Row.Error = Why;
+        return Row;
+    }
+    if (!Grid.Contains(Row.Start) || !Grid.Contains(Row.Finish)) {
+        Row.Error = Format("the start or the goal lies outside the %d x %d map", Grid.Width(),
+                           Grid.Height());
+        return Row;
+    }
+    thread_local TGridSearch Search;
+    const TSearchOutcome Best =
+        Search.Run(Grid, Row.Start, Row.Finish, Job.Rules, TAlgorithm::Dijkstra);
+    if (Best.Found)
+        Row.Cheapest = Best.PathCost;
+    const Clock::time_point Before = Clock::now();
+    const TSearchOutcome R = Search.Run(Grid, Row.Start, Row.Finish, Job.Rules, Job.Algorithm);
+    const Clock::duration Span = Clock::now() - Before;
+    Row.Found = R.Found;
+    Row.PathCost = R.PathCost;
+    Row.Opened = R.Opened;
+    Row.Expanded = R.Expanded;
+    Row.Microseconds = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Span).count());
+    if (R.Found)
+        Row.PathLength = static_cast<int>(Search.RouteCells().size()) - 1;
+    return Row;
+}
+
+} // namespace
+
 TBatchRow RunBatchJob(const TBatchJob& Job, TMap& Map) {
     TBatchRow Row;
     Row.File = Job.Name;
+    Row.Rules = Job.Rules;
+    Row.Algorithm = Job.Algorithm;
+    Row.Optimal = Job.Optimal;
     Row.Start = Job.Start;
     Row.Finish = Job.Finish;
     if (!Job.Error.empty()) {
         Row.Error = Job.Error;
         return Row;
     }
+    if (Job.Grid)
+        return RunGridJob(Job, *Job.Grid, Row);
     if (Job.Map) {
         for (int X = 0; X <= MapSize + 1; ++X)
             std::copy_n((*Job.Map)[X].begin(), MapSize + 2, Map[X].begin());
@@ -44,6 +87,8 @@ TBatchRow RunBatchJob(const TBatchJob& Job, TMap& Map) {
         if (!Row.Error.empty())
             return Row;
     }
+    if (Job.Rules != TRules::AstarGrid || Job.Algorithm != TAlgorithm::AstarGrid)
+        return RunGridJob(Job, GridFromMap(Map), Row);
     Row.Cheapest = CheapestCost(Map, Row.Start, Row.Finish);
     const TFindResult R = RunFind(Map, Row.Start, Row.Finish);
     Row.Found = R.Found;
@@ -291,7 +336,7 @@ std::string RowHeader(TRowFormat As) {
     if (As == TRowFormat::Jsonl)
         return std::string();
     return "file,start_x,start_y,finish_x,finish_y,found,path_length,path_cost,cheapest_cost,"
-           "ratio,opened,expanded,microseconds,error";
+           "ratio,opened,expanded,microseconds,error,algorithm,rules,optimal";
 }
 
 std::string RowText(const TBatchRow& Row, TRowFormat As) {
@@ -317,6 +362,9 @@ std::string RowText(const TBatchRow& Row, TRowFormat As) {
         J["expanded"] = Ran ? nlohmann::ordered_json(Row.Expanded) : Null;
         J["microseconds"] = Ran ? nlohmann::ordered_json(Row.Microseconds) : Null;
         J["error"] = Ran ? Null : nlohmann::ordered_json(Row.Error);
+        J["algorithm"] = AlgorithmName(Row.Algorithm);
+        J["rules"] = RulesName(Row.Rules);
+        J["optimal"] = Row.Optimal ? nlohmann::ordered_json(*Row.Optimal) : Null;
         return JsonLine(J);
     }
     const auto Point = [](TGridPoint P) {
@@ -333,5 +381,7 @@ std::string RowText(const TBatchRow& Row, TRowFormat As) {
                 std::to_string(Row.Microseconds) + ",";
     else
         Line += ",,,,,,,," + CsvField(Row.Error);
+    Line += std::string(",") + AlgorithmName(Row.Algorithm) + "," + RulesName(Row.Rules) + "," +
+            (Row.Optimal ? ShortestNumber(*Row.Optimal) : "");
     return Line;
 }

@@ -3,6 +3,7 @@
 // in input order and, but for the time, are the same for any number of threads.
 #pragma once
 
+#include "GridSearch.h"
 #include "PathFinder.h"
 
 #include <cstddef>
@@ -21,6 +22,13 @@ struct TBatchJob {
     std::shared_ptr<const TMap> Map;
     TGridPoint Start = NoPoint;
     TGridPoint Finish = NoPoint;
+    // ... or a whole benchmark map with the two points (a scenario without --at).
+    std::shared_ptr<const TGrid> Grid;
+    // The search and its rules; the window's search under the window's rules on a
+    // map runs as the Find command runs it.
+    TRules Rules = TRules::AstarGrid;
+    TAlgorithm Algorithm = TAlgorithm::AstarGrid;
+    std::optional<double> Optimal; // the scenario file's own length
     // Known before the run: the row carries it and nothing runs.
     std::string Error;
 };
@@ -37,6 +45,9 @@ struct TBatchRow {
     int Expanded = 0;
     std::uint64_t Microseconds = 0;
     std::string Error; // the row is an error row when not empty
+    TRules Rules = TRules::AstarGrid;
+    TAlgorithm Algorithm = TAlgorithm::AstarGrid;
+    std::optional<double> Optimal;
 };
 
 // Where a batch's jobs come from, in input order: a list in memory, or a file
@@ -69,6 +80,8 @@ int RunBatch(TBatchSource& Source, std::size_t Total, int Threads, const TBatchH
 int RunBatch(const std::vector<TBatchJob>& Jobs, int Threads, const TBatchHooks& Hooks);
 
 // One job alone, on a map of the caller's (a scratch map; its content is lost).
+// The searches of any grid keep their working state per thread, reused from one
+// job to the next.
 TBatchRow RunBatchJob(const TBatchJob& Job, TMap& Scratch);
 
 enum class TRowFormat { Csv, Jsonl };

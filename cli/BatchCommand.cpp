@@ -1,10 +1,12 @@
 // batch MAP... / batch --scen FILE.scen: one row per map or scenario.
 #include "Arguments.h"
 #include "Batch.h"
+#include "BenchmarkGrid.h"
 #include "BenchmarkMap.h"
 #include "Command.h"
 #include "FileError.h"
 #include "FileReader.h"
+#include "GridInput.h"
 #include "MapInput.h"
 #include "Output.h"
 
@@ -24,10 +26,49 @@ namespace {
 
 struct TBatchOptions {
     std::vector<std::string> Maps;
-    std::optional<std::string> Jobs, Scenarios, BenchMap, At;
+    std::optional<std::string> Jobs, Scenarios, BenchMap, At, Rules, Algorithms, Shard;
     std::string Format = "csv";
     bool Quiet = false;
 };
+
+// What each input is searched with, and the part of the inputs this run takes.
+struct TBatchWork {
+    TRules Rules = TRules::AstarGrid;
+    std::vector<TAlgorithm> Algorithms{TAlgorithm::AstarGrid};
+    std::size_t Shard = 1, Shards = 1; // the Shard-th of Shards equal parts, from 1
+
+    // Inputs From..To - 1 of Total: the Shard-th of Shards runs of consecutive
+    // inputs, as equal as whole inputs allow.
+    std::size_t From(std::size_t Total) const { return Total * (Shard - 1) / Shards; }
+    std::size_t To(std::size_t Total) const { return Total * Shard / Shards; }
+
+    // One job per search, side by side.
+    void Add(TBatchJob Job, std::vector<TBatchJob>& Jobs) const {
+        Job.Rules = Rules;
+        for (TAlgorithm A : Algorithms) {
+            Job.Algorithm = A;
+            Jobs.push_back(Job);
+        }
+    }
+};
+
+// --shard K/N: K in 1..N.
+void ParseShard(const std::string& Text, TBatchWork& Work) {
+    const std::size_t Slash = Text.find('/');
+    const auto Whole = [](const std::string& Part) -> std::size_t {
+        if (Part.empty() || Part.size() > 7 ||
+            Part.find_first_not_of("0123456789") != std::string::npos)
+            return 0;
+        return static_cast<std::size_t>(std::stoul(Part));
+    };
+    const std::size_t K = Slash == std::string::npos ? 0 : Whole(Text.substr(0, Slash));
+    const std::size_t N = Slash == std::string::npos ? 0 : Whole(Text.substr(Slash + 1));
+    if (K < 1 || N < 1 || K > N)
+        throw EUsageError{"--shard wants K/N: the K-th of N parts, 1 <= K <= N, not '" + Text +
+                          "'"};
+    Work.Shard = K;
+    Work.Shards = N;
+}
 
 constexpr int MaxJobs = 1024;
 
@@ -119,7 +160,8 @@ std::string FindScenarioMap(const std::string& ScenarioFile, const std::string& 
 struct TWindow {
     std::string Path;
     int Width = 0, Height = 0;
-    std::shared_ptr<const TMap> Map;
+    std::shared_ptr<const TMap> Map;   // the window, with --at
+    std::shared_ptr<const TGrid> Grid; // the whole map
 };
 
 // The scenarios of a file, read twice: once to check every line and to learn
@@ -129,19 +171,27 @@ struct TWindow {
 // the whole file.
 class TScenarioSource : public TBatchSource {
 public:
-    explicit TScenarioSource(const TBatchOptions& O)
-        : O(O), File(*O.Scenarios), Corner(O.At ? ParseCorner("--at", *O.At) : TGridPoint{1, 1}) {
+    TScenarioSource(const TBatchOptions& O, const TBatchWork& Work)
+        : O(O), Work(Work), File(*O.Scenarios), Whole(!O.At),
+          Corner(O.At ? ParseCorner("--at", *O.At) : TGridPoint{1, 1}) {
         std::size_t Count = 0;
+        std::vector<bool> Leaves;
         ForEachScenario([&](const TScenario& S) {
             LastUse[PathOf(S.MapName)] = Count++;
-            Outside += Left(S);
+            Leaves.push_back(Left(S));
         });
         Total = Count;
+        From = Work.From(Total);
+        To = Work.To(Total);
+        for (std::size_t I = From; I < To; ++I)
+            Outside += Leaves[I];
     }
 
     std::size_t Total = 0;   // scenarios in the file
-    std::size_t Outside = 0; // of them, with a start or goal outside the window
-    std::size_t Rows() const { return Total - Outside; }
+    std::size_t From = 0;    // this run's first scenario ...
+    std::size_t To = 0;      // ... and the one after its last
+    std::size_t Outside = 0; // of this run's, with a start or goal outside the window
+    std::size_t Rows() const { return (To - From - Outside) * Work.Algorithms.size(); }
     TGridPoint WindowCorner() const { return Corner; }
 
     bool Take(std::size_t Count, std::vector<TBatchJob>& Jobs) override {
@@ -163,21 +213,30 @@ public:
 
 private:
     void Add(const TScenario& S, std::vector<TBatchJob>& Jobs) {
+        const std::size_t Index = Ordinal++;
+        if (Index < From || Index >= To)
+            return;
         const TWindow W = WindowFor(S.MapName);
-        if (LastUse[W.Path] == Ordinal)
+        if (LastUse[W.Path] == Index)
             Windows.erase(W.Path);
-        ++Ordinal;
         if (Left(S))
             return;
         TBatchJob Job;
         Job.Name = File + ":" + std::to_string(S.Line);
-        Job.Map = W.Map;
-        Job.Start = WindowCell(S.Start, Corner);
-        Job.Finish = WindowCell(S.Goal, Corner);
+        Job.Optimal = S.Optimal;
+        if (Whole) {
+            Job.Grid = W.Grid;
+            Job.Start = {S.Start.X + 1, S.Start.Y + 1};
+            Job.Finish = {S.Goal.X + 1, S.Goal.Y + 1};
+        } else {
+            Job.Map = W.Map;
+            Job.Start = WindowCell(S.Start, Corner);
+            Job.Finish = WindowCell(S.Goal, Corner);
+        }
         if (S.MapWidth != W.Width || S.MapHeight != W.Height)
             Job.Error = Format("the scenario is for a %d x %d map; %s is %d x %d", S.MapWidth,
                                S.MapHeight, W.Path.c_str(), W.Width, W.Height);
-        Jobs.push_back(std::move(Job));
+        Work.Add(std::move(Job), Jobs);
     }
 
     template <class TEach> void ForEachScenario(TEach&& Each) {
@@ -194,8 +253,8 @@ private:
     }
 
     bool Left(const TScenario& S) const {
-        return PointsEqual(WindowCell(S.Start, Corner), NoPoint) ||
-               PointsEqual(WindowCell(S.Goal, Corner), NoPoint);
+        return !Whole && (PointsEqual(WindowCell(S.Start, Corner), NoPoint) ||
+                          PointsEqual(WindowCell(S.Goal, Corner), NoPoint));
     }
 
     const std::string& PathOf(const std::string& Name) {
@@ -213,17 +272,28 @@ private:
         if (Found != Windows.end())
             return Found->second;
         const TBenchmarkMap Source = ReadBenchmarkMap(Path);
+        if (Whole) {
+            try {
+                auto Grid = std::make_shared<const TGrid>(GridFromBenchmark(Source, Work.Rules));
+                return Windows[Path] =
+                           TWindow{Path, Source.Width, Source.Height, nullptr, std::move(Grid)};
+            } catch (const std::invalid_argument& E) {
+                throw ECommandError{FileMessage(Path, E.what())};
+            }
+        }
         auto Map = std::make_shared<TMap>();
         try {
             CutWindow(Source, Corner, *Map);
         } catch (const std::invalid_argument& E) {
             throw ECommandError{FileMessage(Path, E.what())};
         }
-        return Windows[Path] = TWindow{Path, Source.Width, Source.Height, std::move(Map)};
+        return Windows[Path] = TWindow{Path, Source.Width, Source.Height, std::move(Map), nullptr};
     }
 
     const TBatchOptions& O;
+    const TBatchWork& Work;
     const std::string& File;
+    const bool Whole; // the whole map, not the window at Corner
     const TGridPoint Corner;
     std::map<std::string, std::string> Paths;   // map name -> file
     std::map<std::string, std::size_t> LastUse; // file -> the last scenario naming it
@@ -236,21 +306,24 @@ private:
 // The map files named on the command line, in order.
 class TFileSource : public TBatchSource {
 public:
-    explicit TFileSource(const std::vector<std::string>& Maps) : Maps(Maps) {}
+    TFileSource(const std::vector<std::string>& Maps, const TBatchWork& Work)
+        : Maps(Maps), Work(Work), Next(Work.From(Maps.size())), End(Work.To(Maps.size())) {}
+    std::size_t Rows() const { return (End - Next) * Work.Algorithms.size(); }
     bool Take(std::size_t Count, std::vector<TBatchJob>& Jobs) override {
         const std::size_t Before = Jobs.size();
-        for (; Next < Maps.size() && Jobs.size() - Before < Count; ++Next) {
+        for (; Next < End && Jobs.size() - Before < Count; ++Next) {
             TBatchJob Job;
             Job.Name = Maps[Next];
             Job.MapFile = Maps[Next];
-            Jobs.push_back(std::move(Job));
+            Work.Add(std::move(Job), Jobs);
         }
         return Jobs.size() > Before;
     }
 
 private:
     const std::vector<std::string>& Maps;
-    std::size_t Next = 0;
+    const TBatchWork& Work;
+    std::size_t Next, End;
 };
 
 int RunBatchCommand(const TBatchOptions& O, TOutput& Out) {
@@ -264,22 +337,28 @@ int RunBatchCommand(const TBatchOptions& O, TOutput& Out) {
         throw EUsageError{"--format wants csv or jsonl, not '" + O.Format + "'"};
     const TRowFormat Format = O.Format == "csv" ? TRowFormat::Csv : TRowFormat::Jsonl;
     const int Threads = O.Jobs ? ParseCount("--jobs", *O.Jobs, MaxJobs) : DefaultJobs();
+    TBatchWork Work;
+    Work.Rules = ParseRules("--rules", O.Rules);
+    Work.Algorithms = ParseAlgorithms("--algorithm", O.Algorithms);
+    if (O.Shard)
+        ParseShard(*O.Shard, Work);
 
     std::unique_ptr<TBatchSource> Source;
     std::size_t Rows = 0;
     if (O.Scenarios) {
-        auto Scenarios = std::make_unique<TScenarioSource>(O);
+        auto Scenarios = std::make_unique<TScenarioSource>(O, Work);
         if (Scenarios->Outside > 0)
             std::fprintf(stderr,
                          "astar-grid-cli: %s: %zu of %zu scenarios have a start or goal outside "
                          "the window at %d,%d and are left out\n",
-                         O.Scenarios->c_str(), Scenarios->Outside, Scenarios->Total,
+                         O.Scenarios->c_str(), Scenarios->Outside, Scenarios->To - Scenarios->From,
                          Scenarios->WindowCorner().X, Scenarios->WindowCorner().Y);
         Rows = Scenarios->Rows();
         Source = std::move(Scenarios);
     } else {
-        Rows = O.Maps.size();
-        Source = std::make_unique<TFileSource>(O.Maps);
+        auto Files = std::make_unique<TFileSource>(O.Maps, Work);
+        Rows = Files->Rows();
+        Source = std::move(Files);
     }
 
     // The header goes out with the first row, so that a batch stopped before any
@@ -318,10 +397,11 @@ int RunBatchCommand(const TBatchOptions& O, TOutput& Out) {
 TCommand AddBatchCommand(CLI::App& Root) {
     auto O = std::make_shared<TBatchOptions>();
     CLI::App* Sub = Root.add_subcommand(
-        "batch", "Search every map file given, or every scenario of a benchmark scenario file "
-                 "inside the imported window, and print one row for each: file, start, finish, "
-                 "found, path length, path cost, the cheapest cost, their ratio, cells opened "
-                 "and expanded, search microseconds, error.");
+        "batch", "Search every map file given, or every scenario of a benchmark scenario file on "
+                 "its whole map (or inside the window --at gives), and print one row for each "
+                 "and each search: file, start, finish, found, path length, path cost, the "
+                 "cheapest cost, their ratio, cells opened and expanded, search microseconds, "
+                 "error, algorithm, rules, and the scenario's own optimal length.");
     Sub->add_option("MAP", O->Maps, "map files, each with its start and finish")->type_name("");
     Sub->add_option("--jobs", O->Jobs,
                     "threads to run on (default: the cores); the rows are the same, and in the "
@@ -330,14 +410,29 @@ TCommand AddBatchCommand(CLI::App& Root) {
     Sub->add_option("--format", O->Format, "csv (with a header line, the default) or jsonl")
         ->type_name("csv|jsonl");
     Sub->add_option("--scen", O->Scenarios,
-                    "a benchmark scenario file: its scenarios whose start and goal lie inside "
-                    "the window, coordinates counted from 0 there and from 1 here")
+                    "a benchmark scenario file: every scenario on its whole map (with --at, "
+                    "those whose start and goal lie inside the window), coordinates counted "
+                    "from 0 there and from 1 here")
         ->type_name("FILE.scen");
+    Sub->add_option("--rules", O->Rules,
+                    "astar-grid (default) or octile, as find takes them; the cheapest cost is "
+                    "under the same rules")
+        ->type_name("R");
+    Sub->add_option("--algorithm", O->Algorithms,
+                    "the search, as find takes it, or several comma-separated (astar,jps): one "
+                    "row per input and search, side by side (default astar-grid)")
+        ->type_name("A[,A...]");
+    Sub->add_option("--shard", O->Shard,
+                    "run only the K-th of N equal parts of the inputs, in order, so that N runs "
+                    "(a Slurm job array, GNU parallel) share one large set")
+        ->type_name("K/N");
     Sub->add_option("--map", O->BenchMap,
                     "with --scen: the benchmark map (default: the one each scenario names, "
                     "looked for beside the scenario file)")
         ->type_name("BENCH.map");
-    Sub->add_option("--at", O->At, "with --scen: the window's top-left cell, as for import")
+    Sub->add_option("--at", O->At,
+                    "with --scen: search the 56 x 56 window with this top-left cell, as import "
+                    "cuts it, instead of the whole map")
         ->type_name("X,Y");
     Sub->add_flag("--quiet", O->Quiet, "no progress bar (messages and errors still go to stderr)");
     Sub->footer("The cheapest cost is an exact Dijkstra search over the same step costs; the "

@@ -9,11 +9,11 @@ _astar_grid_cli_options() {
         render) echo "--find --start --finish --rules --algorithm --scale --animate --compare --every --delay --size --help" ;;
         gen) echo "--seed --density --start --finish --help" ;;
         import) echo "--at --help" ;;
-        batch) echo "--jobs --format --scen --map --at --quiet --help" ;;
+        batch) echo "--jobs --format --scen --map --at --rules --algorithm --shard --quiet --help" ;;
         *) echo "--help --version" ;;
     esac
 }
-_astar_grid_cli_valued='--start --finish --rules --algorithm --scale --compare --every --delay --size --seed --density --at --jobs --format --scen --map'
+_astar_grid_cli_valued='--start --finish --rules --algorithm --scale --compare --every --delay --size --seed --density --at --jobs --format --scen --map --shard'
 
 _astar_grid_cli() {
     local cur prev words cword

@@ -79,6 +79,9 @@ _astar-grid-cli() {
             '--scen=[a benchmark scenario file]:scenario file:_files -g "*.scen(-.)"' \
             "--map=[with --scen: the benchmark map]:benchmark map:$maps" \
             '--at=[with --scen: the window'\''s top-left cell]:cell (X,Y): ' \
+            '--rules=[the step rules]:rules:(astar-grid octile)' \
+            '--algorithm=[the searches, comma-separated]:searches: ' \
+            '--shard=[the K-th of N parts]:part (K/N): ' \
             '--quiet[no progress bar]' \
             "*:map file:$maps" && ret=0
           ;;

@@ -183,7 +183,7 @@ std::vector<std::string> Untimed(const std::string& Csv) {
     std::vector<std::string> Rows;
     for (const std::string& L : Lines(Csv)) {
         std::vector<std::string> F = Fields(L);
-        if (F.size() == 14)
+        if (F.size() == 17)
             F[12] = "-";
         std::string Row;
         for (const std::string& S : F)
@@ -212,11 +212,12 @@ TEST_F(Batch, GivesTheSameRowsInInputOrderForAnyNumberOfThreads) {
         EXPECT_EQ(Rows, First) << Jobs << " threads";
     }
     const std::vector<std::string> L = Lines(Cli({"batch", Files[0], Files[3]}).Out);
-    EXPECT_EQ(L[0], "file,start_x,start_y,finish_x,finish_y,found,path_length,path_cost,"
-                    "cheapest_cost,ratio,opened,expanded,microseconds,error");
+    EXPECT_EQ(L[0],
+              "file,start_x,start_y,finish_x,finish_y,found,path_length,path_cost,"
+              "cheapest_cost,ratio,opened,expanded,microseconds,error,algorithm,rules,optimal");
     ASSERT_EQ(L.size(), 3u);
     const std::vector<std::string> Broken = Fields(L[2]);
-    ASSERT_EQ(Broken.size(), 14u);
+    ASSERT_EQ(Broken.size(), 17u);
     EXPECT_EQ(Broken[0], Files[3]);
     EXPECT_EQ(Broken[13], "Read beyond end of file");
     for (int I = 1; I < 13; ++I)
@@ -307,7 +308,7 @@ TEST_F(Batch, RowsAgreeWithFindAndTheCheapestCost) {
     int Dearer = 0;
     for (std::size_t I = 0; I < Files.size(); ++I) {
         const std::vector<std::string> F = Fields(Rows[I + 1]);
-        ASSERT_EQ(F.size(), 14u) << Rows[I + 1];
+        ASSERT_EQ(F.size(), 17u) << Rows[I + 1];
         if (!F[13].empty())
             continue;
         const TProgramRun Find = Cli({"find", Files[I], "--json"});
@@ -478,7 +479,7 @@ TEST_F(Batch, ScenariosInsideTheWindowRunWithTheirCellsCountedFromOne) {
     };
     for (int I = 0; I < 3; ++I) {
         const std::vector<std::string> F = Fields(L[I + 1]);
-        ASSERT_EQ(F.size(), 14u);
+        ASSERT_EQ(F.size(), 17u);
         EXPECT_EQ(F[0], Want[I].File);
         EXPECT_EQ(std::stoi(F[1]), Want[I].SX) << L[I + 1];
         EXPECT_EQ(std::stoi(F[2]), Want[I].SY) << L[I + 1];

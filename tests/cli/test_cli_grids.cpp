@@ -10,7 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -206,6 +210,186 @@ TEST_F(GridRunner, RenderDrawsTheWholeBenchmarkMapAtItsScale) {
                                "--finish", "70,1", "--rules", "octile", "--algorithm", "jps"});
     ASSERT_EQ(A.Status, 0) << A.Err;
     EXPECT_EQ(ReadBytes(Gif).substr(0, 6), "GIF89a");
+}
+
+// A 128 x 96 benchmark map of scattered walls, trees and swamp, and the octile length of
+// the cheapest route between two cells by a plain Dijkstra written here: the
+// lengths a scenario file publishes, computed apart from the program.
+struct TBenchSet {
+    int Width = 128, Height = 96;
+    std::vector<std::string> Rows;
+    bool Free(int X, int Y) const { // from 0
+        if (X < 0 || Y < 0 || X >= Width || Y >= Height)
+            return false;
+        const char C = Rows[static_cast<std::size_t>(Y)][static_cast<std::size_t>(X)];
+        return C == '.' || C == 'G' || C == 'S';
+    }
+    std::string MapText() const {
+        std::string Text = "type octile\nheight " + std::to_string(Height) + "\nwidth " +
+                           std::to_string(Width) + "\nmap\n";
+        for (const std::string& Row : Rows)
+            Text += Row + "\n";
+        return Text;
+    }
+    std::optional<long double> Octile(int SX, int SY, int GX, int GY) const {
+        std::vector<long double> D(static_cast<std::size_t>(Width * Height), INFINITY);
+        using TItem = std::pair<long double, int>;
+        std::priority_queue<TItem, std::vector<TItem>, std::greater<TItem>> Q;
+        D[static_cast<std::size_t>(SY * Width + SX)] = 0;
+        Q.push({0, SY * Width + SX});
+        while (!Q.empty()) {
+            const auto [Dist, K] = Q.top();
+            Q.pop();
+            if (Dist > D[static_cast<std::size_t>(K)])
+                continue;
+            const int X = K % Width, Y = K / Width;
+            if (X == GX && Y == GY)
+                return Dist;
+            for (int DX = -1; DX <= 1; ++DX)
+                for (int DY = -1; DY <= 1; ++DY) {
+                    if ((DX == 0 && DY == 0) || !Free(X + DX, Y + DY))
+                        continue;
+                    if (DX != 0 && DY != 0 && (!Free(X + DX, Y) || !Free(X, Y + DY)))
+                        continue;
+                    const long double N = Dist + (DX != 0 && DY != 0 ? std::sqrt(2.0L) : 1.0L);
+                    const auto NK = static_cast<std::size_t>((Y + DY) * Width + X + DX);
+                    if (N < D[NK]) {
+                        D[NK] = N;
+                        Q.push({N, static_cast<int>(NK)});
+                    }
+                }
+        }
+        return std::nullopt;
+    }
+};
+
+TBenchSet MakeBenchSet() {
+    TBenchSet B;
+    std::uint32_t State = 12345;
+    const auto Roll = [&] {
+        State = State * 1103515245u + 12345u;
+        return (State >> 16) % 100;
+    };
+    for (int Y = 0; Y < B.Height; ++Y) {
+        std::string Row;
+        for (int X = 0; X < B.Width; ++X) {
+            const unsigned R = Roll();
+            Row += R < 22 ? '@' : R < 30 ? 'S' : R < 32 ? 'T' : '.';
+        }
+        B.Rows.push_back(Row);
+    }
+    return B;
+}
+
+class GridBatch : public GridRunner {
+protected:
+    // The set's map and a scenario file of Count connected pairs with their lengths.
+    std::string WriteSet(const TBenchSet& B, int Count, std::vector<long double>& Lengths) {
+        Write("set.map", B.MapText());
+        std::string Scen = "version 1\n";
+        std::uint32_t State = 777;
+        const auto Next = [&](int N) {
+            State = State * 1664525u + 1013904223u;
+            return static_cast<int>((State >> 8) % static_cast<std::uint32_t>(N));
+        };
+        while (static_cast<int>(Lengths.size()) < Count) {
+            const int SX = Next(B.Width), SY = Next(B.Height), GX = Next(B.Width),
+                      GY = Next(B.Height);
+            if (!B.Free(SX, SY) || !B.Free(GX, GY))
+                continue;
+            const std::optional<long double> L = B.Octile(SX, SY, GX, GY);
+            if (!L)
+                continue;
+            Lengths.push_back(*L);
+            char Line[160];
+            std::snprintf(Line, sizeof Line, "%d\tset.map\t%d\t%d\t%d\t%d\t%d\t%d\t%.8Lf\n",
+                          static_cast<int>(Lengths.size()) / 4, B.Width, B.Height, SX, SY, GX, GY,
+                          *L);
+            Scen += Line;
+        }
+        return Write("set.map.scen", Scen);
+    }
+};
+
+std::vector<nlohmann::json> JsonRows(const std::string& Out) {
+    std::vector<nlohmann::json> Rows;
+    for (const std::string& Line : Lines(Out))
+        Rows.push_back(nlohmann::json::parse(Line));
+    return Rows;
+}
+
+TEST_F(GridBatch, OptimalSearchesGiveTheSetsOwnLengthsOnTheWholeMap) {
+    const TBenchSet B = MakeBenchSet();
+    std::vector<long double> Lengths;
+    const std::string Scen = WriteSet(B, 24, Lengths);
+    const TProgramRun R = Cli({"batch", "--scen", Scen, "--rules", "octile", "--algorithm",
+                               "astar,dijkstra,jps,greedy,astar-grid", "--format", "jsonl"});
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    const std::vector<nlohmann::json> Rows = JsonRows(R.Out);
+    ASSERT_EQ(Rows.size(), Lengths.size() * 5);
+    const char* const Order[] = {"astar", "dijkstra", "jps", "greedy", "astar-grid"};
+    for (std::size_t I = 0; I < Rows.size(); ++I) {
+        const nlohmann::json& Row = Rows[I];
+        const long double Want = Lengths[I / 5];
+        SCOPED_TRACE(Row.dump());
+        EXPECT_EQ(Row["algorithm"], Order[I % 5]);
+        EXPECT_EQ(Row["rules"], "octile");
+        EXPECT_TRUE(Row["error"].is_null());
+        ASSERT_TRUE(Row["found"].get<bool>());
+        EXPECT_NEAR(Row["optimal"].get<double>(), static_cast<double>(Want), 1e-8);
+        EXPECT_NEAR(Row["cheapest_cost"].get<double>(), static_cast<double>(Want), 1e-9);
+        if (I % 5 < 3)
+            EXPECT_NEAR(Row["path_cost"].get<double>(), static_cast<double>(Want), 1e-9);
+        else
+            EXPECT_GE(Row["path_cost"].get<double>(), static_cast<double>(Want) - 1e-9);
+    }
+}
+
+TEST_F(GridBatch, ShardsTogetherGiveTheWholeRun) {
+    const TBenchSet B = MakeBenchSet();
+    std::vector<long double> Lengths;
+    const std::string Scen = WriteSet(B, 10, Lengths);
+    const auto Untimed = [](const std::string& Out) {
+        std::vector<nlohmann::json> Rows = JsonRows(Out);
+        for (nlohmann::json& Row : Rows)
+            Row.erase("microseconds");
+        return Rows;
+    };
+    const std::vector<std::string> Common{"batch",     "--scen",   Scen,
+                                          "--rules",   "octile",   "--algorithm",
+                                          "astar,jps", "--format", "jsonl"};
+    const std::vector<nlohmann::json> Whole = Untimed(Cli(Common).Out);
+    ASSERT_EQ(Whole.size(), 20u);
+    std::vector<nlohmann::json> Joined;
+    for (const char* Part : {"1/3", "2/3", "3/3"}) {
+        std::vector<std::string> Arguments = Common;
+        Arguments.insert(Arguments.end(), {"--shard", Part});
+        const TProgramRun R = Cli(Arguments);
+        ASSERT_EQ(R.Status, 0) << R.Err;
+        for (nlohmann::json& Row : Untimed(R.Out))
+            Joined.push_back(std::move(Row));
+    }
+    EXPECT_EQ(Joined, Whole);
+    for (const char* Bad : {"0/3", "4/3", "3", "1/0", "a/b", "1/3/4"}) {
+        std::vector<std::string> Arguments = Common;
+        Arguments.insert(Arguments.end(), {"--shard", Bad});
+        const TProgramRun R = Cli(Arguments);
+        EXPECT_EQ(R.Status, 2) << Bad;
+        EXPECT_NE(R.Err.find("--shard wants K/N"), std::string::npos) << R.Err;
+    }
+}
+
+TEST_F(GridBatch, ASearchThatCannotRunGivesErrorRows) {
+    Write("ring.map", SwampRing);
+    const std::string Scen = Write("ring.scen", "version 1\n0\tring.map\t5\t3\t0\t1\t4\t1\t6\n");
+    const TProgramRun R =
+        Cli({"batch", "--scen", Scen, "--algorithm", "jps,astar", "--format", "jsonl"});
+    EXPECT_EQ(R.Status, 1);
+    const std::vector<nlohmann::json> Rows = JsonRows(R.Out);
+    ASSERT_EQ(Rows.size(), 2u);
+    EXPECT_NE(Rows[0]["error"].get<std::string>().find("octile rules only"), std::string::npos);
+    EXPECT_TRUE(Rows[1]["error"].is_null());
+    EXPECT_NEAR(Rows[1]["path_cost"].get<double>(), 4.84, 1e-12);
 }
 
 } // namespace
