@@ -3,29 +3,32 @@
 # with xdotool as a user would. It picks tools, draws a wall and a weight
 # stroke, places a start and a finish, presses Find, takes a screenshot, opens
 # the step-by-step replay from the picture's context menu and plays it to its
-# end, asks the window to close as a window manager does, and then checks both
-# pictures' pixels and "Autosave.sts" byte for byte.
+# end, adds a second search beside the first and steps both to their end,
+# asks the window to close as a window manager does, and then checks the
+# pictures' pixels (the second pane's against the runner's render --animate
+# --compare) and "Autosave.sts" byte for byte.
 #
 #   scripts/e2e.sh --program astar-grid --x11 astar-e2e-x11 --check astar-e2e-check
-#                  [--screenshot OUT.png] [--replay-screenshot OUT.png]
+#                  --cli astar-grid-cli [--screenshot OUT.png] [--replay-screenshot OUT.png]
 # The three programs are built by CMake (tests/window); CTest passes them.
 set -euo pipefail
 
-program= x11= check= screenshot= replay_screenshot=
+program= x11= check= cli= screenshot= replay_screenshot=
 while [ $# -gt 0 ]; do
   case $1 in
     --program) program=$2; shift 2 ;;
     --x11) x11=$2; shift 2 ;;
     --check) check=$2; shift 2 ;;
+    --cli) cli=$2; shift 2 ;;
     --screenshot) screenshot=$2; shift 2 ;;
     --replay-screenshot) replay_screenshot=$2; shift 2 ;;
     *) echo "e2e: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-for f in "$program" "$x11" "$check"; do
+for f in "$program" "$x11" "$check" "$cli"; do
   [ -x "$f" ] || { echo "e2e: not a program: '$f'" >&2; exit 2; }
 done
-program=$(realpath "$program") x11=$(realpath "$x11") check=$(realpath "$check")
+program=$(realpath "$program") x11=$(realpath "$x11") check=$(realpath "$check") cli=$(realpath "$cli")
 for tool in Xvfb xdotool iconv cmp; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh test)" >&2; exit 1; }
 done
@@ -35,7 +38,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/astar-e2e.XXXXXX")
 trap finish EXIT
 fail() { echo "e2e: $*" >&2; exit 1; }
 
-start_xvfb "$work"
+# Room for the replay window's two panes side by side.
+screen_w=1600 screen_h=1200
+start_xvfb "$work" "${screen_w}x$screen_h"
 export XDG_RUNTIME_DIR=$work/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
@@ -55,8 +60,9 @@ done
 [ -n "$window" ] || fail "no window appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 792 ] && [ "$HEIGHT" = 573 ] || fail "the window is ${WIDTH}x$HEIGHT"
-# Shown centred on the 1024 x 768 screen.
-[ "$X" = 116 ] && [ "$Y" = 97 ] || fail "the window is at $X,$Y, not centred"
+# Shown centred on the screen.
+[ "$X" = $(((screen_w - 792) / 2)) ] && [ "$Y" = $(((screen_h - 573) / 2)) ] ||
+  fail "the window is at $X,$Y, not centred"
 left=$X top=$Y
 
 pause() { sleep 0.1; }
@@ -125,7 +131,8 @@ sleep 0.5
 if [ -n "$screenshot" ]; then
   cp "$work/shot.png" "$screenshot"
 fi
-length=$("$check" "$work/shot.png" "${cells[@]}") || fail "the window's picture is wrong"
+length=$("$check" --save-map "$work/drawn.map" "$work/shot.png" "${cells[@]}") ||
+  fail "the window's picture is wrong"
 
 # The replay: a right click on the picture, the menu's one entry from the
 # keyboard, then To end. Its picture is then the main window's after Find.
@@ -149,6 +156,25 @@ sleep 0.3
 if [ -n "$replay_screenshot" ]; then
   cp "$work/replay.png" "$replay_screenshot"
 fi
+
+# A second search beside the first: "Рядом" takes the first of the choices, A*
+# under this program's rules. Both step to their ends; the pictures are then
+# the runner's last frame of the same two searches side by side.
+xdotool mousemove --sync $((X + 870)) $((Y + 260)) click 1; pause
+for _ in $(seq 50); do
+  eval "$(xdotool getwindowgeometry --shell "$replay")"
+  [ "$WIDTH" = 1481 ] && break
+  sleep 0.1
+done
+[ "$WIDTH" = 1481 ] && [ "$HEIGHT" = 613 ] || fail "with two panes the replay window is ${WIDTH}x$HEIGHT"
+xdotool mousemove --sync $((X + 644)) $((Y + 24)) click 1; pause # Back
+xdotool mousemove --sync $((X + 760)) $((Y + 24)) click 1; pause # To end
+xdotool mousemove --sync 1 1
+sleep 0.3
+"$x11" grab "$replay" "$work/panes.png" || fail "no screenshot of the two panes"
+"$cli" render "$work/drawn.map" "$work/both.gif" --animate --compare astar-grid,astar \
+  --every 100000 || fail "the runner did not draw the comparison"
+"$check" --panes "$work/panes.png" "$work/both.gif" || fail "the panes are not the runner's"
 # The replay window stays open: closing the main window ends the program all the same.
 
 "$x11" close "$window" || fail "cannot ask the window to close"

@@ -1,5 +1,6 @@
 # Sourced by the checks that show the program in a real X server.
-#   start_xvfb WORKDIR   starts Xvfb on a display it picks itself, sets
+#   start_xvfb WORKDIR [WxH]  starts Xvfb on a display it picks itself, with a
+#                        screen of WxH (1024x768 unless given), sets
 #                        xvfb_pid and exports DISPLAY; fails through `fail`.
 #   finish               ends the program (app_pid) and the server, and
 #                        removes the check's folder ($work): the EXIT trap.
@@ -9,11 +10,11 @@
 # the server is asked for its screen before it is used, and started anew up
 # to three times.
 start_xvfb() {
-  local dir=$1 try
+  local dir=$1 size=${2:-1024x768} try
   for try in 1 2 3; do
     : >"$dir/display"
     exec 3>"$dir/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 >"$dir/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" >"$dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done

@@ -4,11 +4,20 @@
 // map the run drew. The check searches that map as Find does, prints the path
 // length (or "none"), and compares the picture in the screenshot with the one a
 // full redraw of the searched map makes, plus a few colours named outright.
+//   astar-e2e-check --save-map OUT.map SHOT.png CELL...
+// The same, and the drawn map written to OUT.map for the runner.
+//   astar-e2e-check --panes SHOT.png GIF
+// The replay window with its second pane beside the first: its two pictures
+// against the two halves of the last frame of the runner's render --animate
+// --compare.
 
+#include "MapFile.h"
 #include "MapView.h"
+#include "SearchAnimation.h"
 #include "SearchReport.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 
 #include <cstdio>
@@ -31,11 +40,58 @@ QRgb CellPixel(const QImage& Picture, TGridPoint P, int DX, int DY) {
     return Picture.pixel(R.Left + DX, R.Top + DY);
 }
 
+// The picture at Left, Top of Shot against the one at GifLeft, 0 of Frame.
+void ComparePicture(const QImage& Shot, int Left, int Top, const QImage& Frame, int GifLeft,
+                    const char* What) {
+    int Wrong = 0;
+    for (int Y = 0; Y < PictureSize; ++Y)
+        for (int X = 0; X < PictureSize; ++X) {
+            const QRgb A = Shot.pixel(Left + X, Top + Y) & 0xFFFFFFu;
+            const QRgb B = Frame.pixel(GifLeft + X, Y) & 0xFFFFFFu;
+            if (A != B && Wrong++ < 5)
+                std::fprintf(stderr, "astar-e2e-check: %s pixel %d,%d is %06x, not %06x\n", What, X,
+                             Y, A, B);
+        }
+    Expect(Wrong == 0, What);
+}
+
+int ComparePanes(const char* ShotFile, const char* GifFile) {
+    QImage Shot;
+    if (!Shot.load(QString::fromLocal8Bit(ShotFile))) {
+        std::fprintf(stderr, "astar-e2e-check: cannot read %s\n", ShotFile);
+        return 1;
+    }
+    Shot = Shot.convertToFormat(QImage::Format_RGB32);
+    QImageReader Reader(QString::fromLocal8Bit(GifFile));
+    QImage Frame;
+    for (QImage Next; Reader.canRead() && !(Next = Reader.read()).isNull();)
+        Frame = Next;
+    if (Frame.isNull() || Frame.width() != 2 * PictureSize + ComparisonGap) {
+        std::fprintf(stderr, "astar-e2e-check: cannot read the comparison %s\n", GifFile);
+        return 1;
+    }
+    Frame = Frame.convertToFormat(QImage::Format_RGB32);
+    // The first pane's picture at (0, 8), the second's beside it at (920, 8).
+    ComparePicture(Shot, 0, 8, Frame, 0, "the first pane differs from the runner's");
+    ComparePicture(Shot, 920, 8, Frame, PictureSize + ComparisonGap,
+                   "the second pane differs from the runner's");
+    return Failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 4 && std::strcmp(argv[1], "--panes") == 0)
+        return ComparePanes(argv[2], argv[3]);
+    const char* MapOut = nullptr;
+    if (argc > 3 && std::strcmp(argv[1], "--save-map") == 0) {
+        MapOut = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: astar-e2e-check SHOT.png KIND=X,Y...\n");
+        std::fprintf(stderr, "usage: astar-e2e-check [--save-map OUT.map] SHOT.png KIND=X,Y...\n"
+                             "       astar-e2e-check --panes SHOT.png COMPARE.gif\n");
         return 2;
     }
     auto Map = std::make_unique<TMap>();
@@ -73,6 +129,8 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
+    if (MapOut)
+        SaveMapFile(MapOut, *Map);
     const TFindResult Found = RunFind(*Map, Start, Finish);
     if (Found.Found)
         std::printf("%u\n", static_cast<unsigned>(Found.PathLength));
