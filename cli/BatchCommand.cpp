@@ -439,6 +439,7 @@ TCommand AddBatchCommand(CLI::App& Root) {
                 "ratio is path cost / cheapest cost. A progress bar goes to stderr when it is "
                 "a terminal (not under TERM=dumb or --quiet).\n"
                 "Exit status: 0 every map was searched (found or not), 1 some map could not be "
-                "read (its row gives the error), 2 bad usage or output that cannot be written.");
+                "read (its row gives the error), 2 bad usage, a scenario file or a benchmark map "
+                "that cannot be read, or output that cannot be written.");
     return {Sub, [O](TOutput& Out) { return RunBatchCommand(*O, Out); }};
 }

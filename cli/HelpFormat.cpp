@@ -1,6 +1,9 @@
 #include "HelpFormat.h"
 
+#include "Synopsis.h"
+
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -64,6 +67,14 @@ std::string THelpFormatter::make_footer(const CLI::App* App) const {
 }
 
 std::string THelpFormatter::make_usage(const CLI::App* App, std::string Name) const {
+    // A command's own forms, aligned under the first and wrapped as the help is.
+    if (App->get_parent() && !CommandForms(App->get_name()).empty()) {
+        const std::string Label = "Usage: ";
+        std::string Text;
+        for (const std::string& Form : CommandForms(App->get_name()))
+            Text += FormLines(Label.size(), Form);
+        return Text.replace(0, Label.size(), Label);
+    }
     std::string Usage = CLI::Formatter::make_usage(App, std::move(Name));
     for (const CLI::Option* Hidden : App->get_options(
              [](const CLI::Option* O) { return O->get_positional() && O->get_group().empty(); })) {

@@ -1,10 +1,10 @@
 #include "Render.h"
 
-#include "SearchAnimation.h"
 #include "FileError.h"
 #include "MapView.h"
 #include "Png.h"
 #include "SafeFile.h"
+#include "SearchAnimation.h"
 #include "Shrink.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "HelpFormat.h"
 #include "Output.h"
 #include "StandardDescriptors.h"
+#include "Synopsis.h"
 
 #include <CLI/CLI.hpp>
 
@@ -20,19 +21,12 @@
 
 namespace {
 
-const char* const Synopsis =
-    "Runs the A* search of astar-grid on map files, without the window.\n"
-    "\n"
-    "  astar-grid-cli find MAP [--start X,Y] [--finish X,Y] [--grid] [--cells] [--stats] "
-    "[--json]\n"
-    "  astar-grid-cli render MAP OUT.png [--find [--start X,Y] [--finish X,Y]]\n"
-    "  astar-grid-cli gen KIND OUT.map [--seed N] [--density P] [--start X,Y] [--finish X,Y]\n"
-    "  astar-grid-cli import BENCH.map OUT.map [--at X,Y]\n"
-    "  astar-grid-cli batch MAP... [--jobs N] [--format csv|jsonl]\n"
-    "  astar-grid-cli batch --scen FILE.scen [--map BENCH.map] [--at X,Y] [--jobs N] "
-    "[--format csv|jsonl]\n"
-    "  astar-grid-cli COMMAND --help\n"
-    "  astar-grid-cli --help | --version";
+std::string Synopsis() {
+    return "Runs the A* search of astar-grid on map files, without the window.\n\n" +
+           AllCommandForms() +
+           "  astar-grid-cli COMMAND --help\n"
+           "  astar-grid-cli --help | --version";
+}
 
 const char* const Footer =
     "Coordinates are 1..56, X the column from the left, Y the row from the top.\n"
@@ -40,14 +34,16 @@ const char* const Footer =
     "path exists, batch: some map could not be read, 2 bad usage, a file that cannot be read "
     "or written, or output that cannot be written.";
 
-// The message, the command's usage line and where to read more: the whole help
-// would bury the message.
+// The message, the command's usage (its forms) and where to read more: the
+// whole help would bury the message.
 void Usage(const std::string& Text, const CLI::App& Command, bool Root) {
     const std::string Name = Root ? "astar-grid-cli" : "astar-grid-cli " + Command.get_name();
     const std::string Help = Root ? Command.help() : Command.help("astar-grid-cli");
     const std::size_t At = Help.find("Usage: ");
-    const std::string Line =
-        At == std::string::npos ? std::string() : Help.substr(At, Help.find('\n', At) - At + 1);
+    const std::size_t End = At == std::string::npos ? At : Help.find("\n\n", At);
+    const std::string Line = At == std::string::npos    ? std::string()
+                             : End == std::string::npos ? Help.substr(At)
+                                                        : Help.substr(At, End - At + 1);
     std::fprintf(stderr, "astar-grid-cli: %s\n%sRun '%s --help' for more.\n", Text.c_str(),
                  Line.c_str(), Name.c_str());
 }
@@ -66,7 +62,7 @@ void RefuseLeftovers(const std::vector<std::string>& Unknown,
 }
 
 int Run(int Argc, char** Argv, TOutput& Out) {
-    CLI::App App(Synopsis, "astar-grid-cli");
+    CLI::App App(Synopsis(), "astar-grid-cli");
     App.formatter(std::make_shared<THelpFormatter>()); // the subcommands take it over
     App.footer(Footer);
     bool Version = false;

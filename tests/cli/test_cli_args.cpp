@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -192,6 +193,81 @@ TEST(CliHelp, EverySubcommandHasItsOwnHelp) {
         for (const std::string& L : Lines(R.Out))
             EXPECT_LE(L.size(), 80u) << C.Command << ": " << L;
     }
+}
+
+// The words of a text, split at spaces, brackets and bars: "[--trace [--exact]]"
+// gives --trace and --exact.
+std::set<std::string> Words(const std::string& Text) {
+    std::set<std::string> Out;
+    std::string Word;
+    for (const char C : Text + " ") {
+        if (C == ' ' || C == '[' || C == ']' || C == '|' || C == '\n') {
+            if (!Word.empty())
+                Out.insert(Word);
+            Word.clear();
+        } else {
+            Word += C;
+        }
+    }
+    return Out;
+}
+
+// The forms of Command a help gives, each a line with its continuation lines
+// joined: the top-level help's synopsis, or the "Usage:" block of the
+// command's own help.
+std::vector<std::string> Forms(const std::string& Help, const std::string& Command) {
+    std::vector<std::string> Out;
+    const std::string Lead = "astar-grid-cli " + Command + " ";
+    bool InForm = false;
+    for (std::string L : Lines(Help)) {
+        if (L.rfind("Usage: ", 0) == 0)
+            L.replace(0, 7, std::string(7, ' '));
+        const std::size_t Text = L.find_first_not_of(' ');
+        if (Text != std::string::npos && L.compare(Text, Lead.size(), Lead) == 0 &&
+            (Text == 2 || Text == 7)) {
+            Out.push_back(L.substr(Text));
+            InForm = true;
+        } else if (InForm && Text != std::string::npos && (Text == 6 || Text == 11)) {
+            Out.back() += " " + L.substr(Text);
+        } else {
+            InForm = false;
+        }
+    }
+    return Out;
+}
+
+// Every option a command's help lists is in its forms, and the top-level help
+// and the command's own usage give the same forms.
+TEST(CliHelp, EverySynopsisListsEveryForm) {
+    const std::string Top = Cli({"--help"}).Out;
+    for (const char* Command : {"find", "render", "gen", "import", "batch"}) {
+        const std::string Help = Cli({Command, "--help"}).Out;
+        const std::vector<std::string> Own = Forms(Help, Command);
+        EXPECT_FALSE(Own.empty()) << Help;
+        EXPECT_EQ(Forms(Top, Command), Own) << Command;
+        std::set<std::string> Listed;
+        for (const std::string& F : Own)
+            for (const std::string& W : Words(F))
+                Listed.insert(W);
+        for (const std::string& L : Lines(Help)) {
+            if (L.rfind("  --", 0) != 0 && L.rfind("  -h,--", 0) != 0)
+                continue;
+            const std::string Name = L.substr(L.find("--"), L.find(' ', 2) - L.find("--"));
+            if (Name != "--help") {
+                EXPECT_TRUE(Listed.count(Name)) << Command << " lacks " << Name;
+            }
+        }
+    }
+    const std::vector<std::string> Render = Forms(Top, "render");
+    ASSERT_GE(Render.size(), 2u);
+    EXPECT_NE(Render[0].find("OUT.png|OUT.gif"), std::string::npos) << Render[0];
+    EXPECT_NE(Render[1].find("OUT.gif --animate"), std::string::npos) << Render[1];
+    std::string Batch;
+    for (const std::string& L : Lines(Cli({"batch", "--help"}).Out))
+        Batch += L + " ";
+    EXPECT_NE(Batch.find("2 bad usage, a scenario file or a benchmark map that cannot be read"),
+              std::string::npos)
+        << Batch;
 }
 
 TEST_F(CliArgs, RenderRefusesPointsWithoutASearch) {

@@ -6,8 +6,8 @@
 #include "OpenList.h"
 #include "SearchLoop.h"
 #include "SearchRecord.h"
-#include "TestGrid.h"
 #include "SearchTrace.h"
+#include "TestGrid.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
