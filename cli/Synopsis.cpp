@@ -23,9 +23,10 @@ const TForms& Forms() {
         {"gen", {"gen KIND OUT.map [--seed N] [--density P] [--start X,Y] [--finish X,Y]"}},
         {"import", {"import BENCH.map OUT.map [--at X,Y]"}},
         {"batch",
-         {"batch MAP... [--jobs N] [--format csv|jsonl] [--quiet]",
-          "batch --scen FILE.scen [--map BENCH.map] [--at X,Y] [--jobs N] [--format csv|jsonl] "
-          "[--quiet]"}},
+         {"batch MAP... [--rules R] [--algorithm A[,A...]] [--shard K/N] [--jobs N] "
+          "[--format csv|jsonl] [--quiet]",
+          "batch --scen FILE.scen [--map BENCH.map] [--at X,Y] [--rules R] "
+          "[--algorithm A[,A...]] [--shard K/N] [--jobs N] [--format csv|jsonl] [--quiet]"}},
     };
     return All;
 }
