@@ -93,6 +93,11 @@ for command in $commands; do
   done
 done
 
+# And every kind gen's help lists, offered as gen's first word.
+kinds_help=$("$cli" gen --help | sed -n '/^Kinds:/,/^$/p' | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p' | sort | tr '\n' ' ' | sed 's/ $//')
+[ -n "$kinds_help" ] || { echo "FAIL: no kinds found in '$cli gen --help'"; failures=$((failures + 1)); }
+check "astar-grid-cli gen " "$kinds_help"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
   exit 1
