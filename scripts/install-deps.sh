@@ -21,10 +21,10 @@ if [ "$what" = package ] || [ "$what" = test ] || [ "$what" = bench ]; then
 fi
 if [ "$what" = test ] || [ "$what" = bench ]; then
   # The package check runs lintian and validates the desktop entry, the metainfo, the
-  # MIME type (xmllint, update-mime-database, mimetype) and the manual pages; the completion test
-  # runs the runner's bash completion.
+  # MIME type (xmllint, update-mime-database, mimetype) and the manual pages; the completion
+  # tests run the runner's bash completion and parse its zsh one.
   packages+=(lintian desktop-file-utils appstream man-db libxml2-utils shared-mime-info
-             bash-completion libfile-mimeinfo-perl)
+             bash-completion libfile-mimeinfo-perl zsh)
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils libx11-dev
              clang clang-format libclang-rt-14-dev)
 fi
