@@ -2,7 +2,6 @@
 
 #include "GifFile.h"
 #include "MapView.h"
-#include "RecordedGridSearch.h"
 #include "SearchRecord.h"
 
 #include <algorithm>
@@ -80,8 +79,8 @@ std::string StillGif(const TMap& Map) {
 std::string AnimateComparison(const TMap& Map, TGridPoint Start, TGridPoint Finish, TRules Rules,
                               TAlgorithm A, TAlgorithm B, const TAnimationOptions& Options) {
     CheckOptions(Options);
-    TRecordedGridSearch Left(Map, Start, Finish, Rules, A);
-    TRecordedGridSearch Right(Map, Start, Finish, Rules, B);
+    TRecordedSearch Left(Map, Start, Finish, Rules, A);
+    TRecordedSearch Right(Map, Start, Finish, Rules, B);
     // Step k shows each search after its k-th expansion, or at its end (its
     // expansions and one) once it has no more.
     const int Last = std::max(Left.Expansions(), Right.Expansions()) + 1;
@@ -95,7 +94,7 @@ std::string AnimateComparison(const TMap& Map, TGridPoint Start, TGridPoint Fini
     TPixelBuffer Frame(Width, PictureSize);
     TPixelBuffer Pane(PictureSize, PictureSize);
     TCanvas Canvas(Pane);
-    const auto Put = [&](TRecordedGridSearch& Search, int K, int Left) {
+    const auto Put = [&](TRecordedSearch& Search, int K, int Left) {
         DrawWholeMap(Canvas, Search.MapAt(std::min(K, Search.Expansions() + 1)));
         for (int Y = 0; Y < PictureSize; ++Y)
             std::copy(Pane.Row(Y), Pane.Row(Y) + PictureSize, Frame.Row(Y) + Left);

@@ -1,8 +1,10 @@
 #include "SearchRecord.h"
 
+#include "GridRecord.h"
 #include "OpenList.h"
 #include "SearchLoop.h"
-#include "SearchReport.h"
+
+#include <optional>
 
 std::size_t TSearchRecord::StepFirst(int Step) const {
     return Step <= 0 ? 0 : StepBegins[static_cast<std::size_t>(Step - 1)];
@@ -167,11 +169,35 @@ void RebuildSearch(TMap& Map, const TSearchRecord& Record, int Step) {
 
 struct TRecordedSearch::TData {
     TMap Before; // reset, as the search was handed it
-    TMap End;    // as the Find command leaves it
+    TMap End;    // as the search leaves it, the path marked
     TMap Shown;  // as of the step asked for last
     TSearchRecord Record;
-    std::uint16_t PathLength = 0;
-    TGridPoint ReachedFrom = NoPoint;
+    TRules Rules = TRules::AstarGrid;
+    TAlgorithm Algorithm = TAlgorithm::AstarGrid;
+    std::vector<TGridPoint> Route;
+    double PathCost = 0.0;
+    // The searches of any grid: the field they ran on, and the marks of a step.
+    std::optional<TGrid> Grid;
+    std::vector<std::uint8_t> Marks;
+
+    void Begin(const TMap& Map) {
+        Before = Map;
+        ResetForSearch(Before);
+        End = Before;
+    }
+    // The route's cells between its ends, marked on the end map.
+    void MarkRoute() {
+        for (std::size_t I = 1; I + 1 < Route.size(); ++I)
+            CellAt(End, Route[I]).Mark = mkPath;
+    }
+    // The marks of the grid search as of Step, onto a copy of Before.
+    void ShowGridMarks(TMap& Map, int Step) {
+        Map = Before;
+        RebuildGridMarks(*Grid, Record, Step, Marks);
+        for (int X = 1; X <= MapSize; ++X)
+            for (int Y = 1; Y <= MapSize; ++Y)
+                Map[X][Y].Mark = Marks[Grid->Index({X, Y})];
+    }
 };
 
 TRecordedSearch::TRecordedSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish)
@@ -185,21 +211,52 @@ TRecordedSearch::TRecordedSearch(const TMap& Map, TGridPoint Start, TGridPoint F
                                  const TRun& Run)
     : Data(std::make_unique<TData>()) {
     TData& D = *Data;
-    D.Before = Map;
-    ResetForSearch(D.Before);
-    D.End = D.Before;
+    D.Begin(Map);
     TSearchRecorder Recorder(D.Record, Start, Finish);
     Run(Start, Finish, D.End, Recorder);
     if (D.Record.Found) {
-        D.ReachedFrom = CellAt(D.End, Finish).Parent;
-        D.PathLength = TracePath(D.End, Start, Finish);
+        D.PathCost = D.Record.Events.back().G; // the Reached event ends the record
+        D.Route.push_back(Start);
+        for (TGridPoint P : ::PathCells(D.End, Start, Finish))
+            D.Route.push_back(P);
+        D.Route.push_back(Finish);
+        D.MarkRoute();
     }
+}
+
+TRecordedSearch::TRecordedSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish, TRules Rules,
+                                 TAlgorithm Algorithm)
+    : Data(std::make_unique<TData>()) {
+    TData& D = *Data;
+    D.Begin(Map);
+    D.Rules = Rules;
+    D.Algorithm = Algorithm;
+    D.Grid = GridFromMap(Map);
+    TGridSearch Search;
+    D.Record = RecordGridSearch(*D.Grid, Start, Finish, Rules, Algorithm, Search);
+    if (Search.Found()) {
+        D.Route = Search.RouteCells();
+        D.PathCost = Search.G(Finish);
+    }
+    D.ShowGridMarks(D.End, D.Record.Steps());
+    // G as the search left it, for the steps' values: a cell expanded keeps it.
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y)
+            if (Search.Reached({X, Y}))
+                D.End[X][Y].G = Search.G({X, Y});
+    D.MarkRoute();
 }
 
 TRecordedSearch::~TRecordedSearch() = default;
 
 const TSearchRecord& TRecordedSearch::Record() const {
     return Data->Record;
+}
+TRules TRecordedSearch::Rules() const {
+    return Data->Rules;
+}
+TAlgorithm TRecordedSearch::Algorithm() const {
+    return Data->Algorithm;
 }
 int TRecordedSearch::Expansions() const {
     return Data->Record.Steps();
@@ -211,19 +268,27 @@ TGridPoint TRecordedSearch::Finish() const {
     return Data->Record.Finish;
 }
 bool TRecordedSearch::Found() const {
-    return Data->Record.Found;
+    return !Data->Route.empty();
 }
 std::uint16_t TRecordedSearch::PathLength() const {
-    return Data->PathLength;
+    return Data->Route.empty() ? 0 : static_cast<std::uint16_t>(Data->Route.size() - 1);
+}
+double TRecordedSearch::PathCost() const {
+    return Data->PathCost;
 }
 TGridPoint TRecordedSearch::ReachedFrom() const {
-    return Data->ReachedFrom;
+    const std::vector<TGridPoint>& R = Data->Route;
+    return R.size() < 2 ? NoPoint : R[R.size() - 2];
+}
+const std::vector<TGridPoint>& TRecordedSearch::Route() const {
+    return Data->Route;
 }
 
 std::vector<TGridPoint> TRecordedSearch::PathCells() const {
-    if (!Found())
+    const std::vector<TGridPoint>& R = Data->Route;
+    if (R.size() <= 2)
         return {};
-    return ::PathCells(Data->End, Start(), Finish());
+    return std::vector<TGridPoint>(R.begin() + 1, R.end() - 1);
 }
 
 const TMap& TRecordedSearch::MapAt(int Step) {
@@ -232,19 +297,34 @@ const TMap& TRecordedSearch::MapAt(int Step) {
         return D.End;
     // A whole rebuild each time is quick enough for playing and stepping back
     // (bench/README.md), so no step is cached.
-    D.Shown = D.Before;
-    RebuildSearch(D.Shown, D.Record, Step);
+    if (D.Grid) {
+        D.ShowGridMarks(D.Shown, Step);
+    } else {
+        D.Shown = D.Before;
+        RebuildSearch(D.Shown, D.Record, Step);
+    }
     return D.Shown;
 }
 
 TRecordedSearch::TStep TRecordedSearch::StepInfo(int Step) const {
     const TData& D = *Data;
     const TSearchEvent& E = D.Record.Events[D.Record.StepFirst(Step)];
-    const double H = SearchEstimate(E.Cell, Start(), Finish());
-    // G never changes once a cell is open, so the end map has it.
-    return {E.Cell, CellAt(D.End, E.Cell).G, H, E.F, E.Position, E.Moved, E.MovedFrom};
+    // A cell's G is final once it is expanded, so the end map has it.
+    const double G = CellAt(D.End, E.Cell).G;
+    double H = 0.0;
+    switch (D.Algorithm) {
+    case TAlgorithm::AstarGrid:
+        H = SearchEstimate(E.Cell, Start(), Finish());
+        break;
+    case TAlgorithm::Greedy:
+        H = E.F;
+        break;
+    default:
+        H = E.F - G;
+        break;
+    }
+    return {E.Cell, G, H, E.F, E.Position, E.Moved, E.MovedFrom};
 }
-
 int TRecordedSearch::ListSize(int Step) const {
     const TSearchRecord& R = Data->Record;
     if (Step <= 0 || R.ListSizes.empty())

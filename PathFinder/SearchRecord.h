@@ -4,6 +4,7 @@
 // (the finish reached, or the list run empty).
 #pragma once
 
+#include "GridSearch.h"
 #include "PathFinder.h"
 #include "SearchObserver.h"
 
@@ -85,9 +86,10 @@ TSearchRecord RecordSearch(TGridPoint Start, TGridPoint Finish, TMap& Map);
 void RebuildSearch(TMap& Map, const TSearchRecord& Record, int Step);
 
 // One search with its record, as the replay, the trace and the animated picture
-// read it: the map as of any step, what each step did, the path. It owns copies of
-// the map (as the search was handed it, as it stood at the step asked for last, as
-// the Find command leaves it), so the map it was made from may change afterwards.
+// read it: the map as of any step, what each step did, the route. It owns copies
+// of the map (as the search was handed it, as it stood at the step asked for last,
+// as the search leaves it), so the map it was made from may change afterwards.
+// The window's search, or any of the searches of GridSearch.h on the window's map.
 class TRecordedSearch {
 public:
     // A search that tells Recorder every event as it runs on Map, which has had
@@ -101,17 +103,28 @@ public:
     // FindPath's search.
     TRecordedSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish);
     TRecordedSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish, const TRun& Run);
+    // Algorithm under Rules on Map's field (terrain and cost); its maps as of a
+    // step hold the marks only. Throws std::invalid_argument, with the reason, for
+    // a search the rules refuse.
+    TRecordedSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish, TRules Rules,
+                    TAlgorithm Algorithm);
     ~TRecordedSearch();
     TRecordedSearch(const TRecordedSearch&) = delete;
     TRecordedSearch& operator=(const TRecordedSearch&) = delete;
 
     const TSearchRecord& Record() const;
+    TRules Rules() const;         // the window's for the window's search
+    TAlgorithm Algorithm() const; // astar-grid for the window's search
     int Expansions() const;
     TGridPoint Start() const;
     TGridPoint Finish() const;
     bool Found() const;
     std::uint16_t PathLength() const; // moves, as the log counts them; 0 without a path
-    TGridPoint ReachedFrom() const;   // the finish's parent when found
+    double PathCost() const;          // the route's cost; 0 without a path
+    TGridPoint ReachedFrom() const;   // the route's cell before the finish when found
+    // The route from the start to the finish, both included, every cell of it (for
+    // jump points too); empty without a path.
+    const std::vector<TGridPoint>& Route() const;
     // The cells strictly between the start and the finish, from the start's side;
     // empty without a path.
     std::vector<TGridPoint> PathCells() const;
@@ -125,11 +138,13 @@ public:
     struct TStep {
         TGridPoint Cell;  // the cell expanded
         double G, H, F;   // its values
-        int Position;     // the list position it was taken from
+        int Position;     // the list position it was taken from; 0 without positions
         TGridPoint Moved; // the entry that moved into that position
         int MovedFrom;    // from where, 0 when none moved
     };
-    TStep StepInfo(int Step) const; // 1..Expansions()
+    // 1..Expansions(). H is the window's estimate to the bit for the searches that
+    // use it; for the others what F adds to G (greedy's F is its estimate).
+    TStep StepInfo(int Step) const;
     // Entries on the open list after Step.
     int ListSize(int Step) const;
 

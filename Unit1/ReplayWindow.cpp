@@ -8,7 +8,6 @@
 #include "MapView.h"
 #include "OpenListView.h"
 #include "Picture.h"
-#include "RecordedGridSearch.h"
 #include "RecordedList.h"
 #include "SafeFile.h"
 #include "SearchAnimation.h"
@@ -418,8 +417,8 @@ bool TReplayWindow::OpenSecond(TAlgorithm Algorithm, TRules Rules) {
     if (!Search || !Copy)
         return false;
     try {
-        Second = std::make_unique<TRecordedGridSearch>(*Copy, Search->Start(), Search->Finish(),
-                                                       Rules, Algorithm);
+        Second = std::make_unique<TRecordedSearch>(*Copy, Search->Start(), Search->Finish(), Rules,
+                                                   Algorithm);
     } catch (const std::invalid_argument& E) {
         ShowErrorReport(QString::fromUtf8(E.what()));
         return false;
@@ -496,8 +495,7 @@ void TReplayWindow::ShowSecond() {
     const int Mine = std::min(Current, FirstCount());
     FirstPaneLabel->setText(PaneText(PaneName(TAlgorithm::AstarGrid, TRules::AstarGrid), Mine,
                                      Search->Expansions(), Search->ListSize(Mine), Search->Found(),
-                                     Search->PathLength(),
-                                     Search->Found() ? Search->Record().Events.back().G : 0.0));
+                                     Search->PathLength(), Search->PathCost()));
 }
 
 void TReplayWindow::GoTo(int Step) {

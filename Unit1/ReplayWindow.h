@@ -24,7 +24,6 @@ class TImage;
 class TFileDialog;
 class TOpenListModel;
 struct TAnimationOptions;
-class TRecordedGridSearch;
 class TRecordedSearch;
 
 class TReplayWindow : public QWidget {
@@ -117,7 +116,7 @@ private:
     void Tick();
 
     std::unique_ptr<TRecordedSearch> Search;
-    std::unique_ptr<TRecordedGridSearch> Second;
+    std::unique_ptr<TRecordedSearch> Second;
     std::unique_ptr<TMap> Copy; // the map as handed to Load, for a second search
     bool Stacked_ = false;
     QTimer* PlayTimer;

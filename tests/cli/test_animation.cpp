@@ -4,8 +4,8 @@
 #include "MapFile.h"
 #include "MapView.h"
 #include "ReadGif.h"
-#include "RecordedGridSearch.h"
 #include "SearchAnimation.h"
+#include "SearchRecord.h"
 #include "SearchReport.h"
 #include "Shrink.h"
 #include "TempDir.h"
@@ -200,10 +200,10 @@ TEST(CompareCommand, PanesAreTheSearchesStepByStep) {
     EXPECT_EQ(G.Width, 2 * PictureSize + ComparisonGap);
     EXPECT_EQ(G.Height, PictureSize);
 
-    TRecordedGridSearch Greedy(T.Map, T.StartPoint, T.FinishPoint, TRules::AstarGrid,
-                               TAlgorithm::Greedy);
-    TRecordedGridSearch Dijkstra(T.Map, T.StartPoint, T.FinishPoint, TRules::AstarGrid,
-                                 TAlgorithm::Dijkstra);
+    TRecordedSearch Greedy(T.Map, T.StartPoint, T.FinishPoint, TRules::AstarGrid,
+                           TAlgorithm::Greedy);
+    TRecordedSearch Dijkstra(T.Map, T.StartPoint, T.FinishPoint, TRules::AstarGrid,
+                             TAlgorithm::Dijkstra);
     ASSERT_LT(Greedy.Expansions() + 50, Dijkstra.Expansions()); // greedy ends well before
     const int Last = Dijkstra.Expansions() + 1;
     ASSERT_EQ(G.Frames.size(), static_cast<std::size_t>((Last + 49) / 50 + 1));

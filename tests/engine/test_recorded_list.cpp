@@ -5,9 +5,9 @@
 #include "Cheapest.h"
 #include "Generators.h"
 #include "OpenList.h"
-#include "RecordedGridSearch.h"
 #include "RecordedList.h"
 #include "SearchLoop.h"
+#include "SearchRecord.h"
 #include "TestGrid.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +150,7 @@ TEST(RecordedGridSearch, StepsAsTheWindowsSearch) {
         TGridPoint Start, Finish;
         GenerateMap({Kind, 11, std::nullopt}, std::nullopt, std::nullopt, T.Map, Start, Finish);
         TRecordedSearch Window(T.Map, Start, Finish);
-        TRecordedGridSearch Grid(T.Map, Start, Finish, TRules::AstarGrid, TAlgorithm::AstarGrid);
+        TRecordedSearch Grid(T.Map, Start, Finish, TRules::AstarGrid, TAlgorithm::AstarGrid);
         ASSERT_EQ(Grid.Expansions(), Window.Expansions());
         ASSERT_EQ(Grid.Found(), Window.Found());
         for (int Step = 0; Step <= Window.Expansions() + 1; ++Step) {
@@ -163,7 +163,7 @@ TEST(RecordedGridSearch, StepsAsTheWindowsSearch) {
         }
         EXPECT_EQ(Grid.PathLength(), Window.PathLength());
 
-        TRecordedGridSearch Cheapest(T.Map, Start, Finish, TRules::AstarGrid, TAlgorithm::Dijkstra);
+        TRecordedSearch Cheapest(T.Map, Start, Finish, TRules::AstarGrid, TAlgorithm::Dijkstra);
         const std::optional<double> Cost = CheapestCost(T.Map, Start, Finish);
         ASSERT_EQ(Cheapest.Found(), Cost.has_value());
         if (Cost) {
@@ -177,7 +177,7 @@ TEST(RecordedGridSearch, StepsAsTheWindowsSearch) {
 TEST(RecordedGridSearch, RefusedSearch) {
     TTestGrid T;
     SetTerrain(T.Map[5][5], trWeight1); // two costs: no jump points
-    EXPECT_THROW(TRecordedGridSearch(T.Map, {1, 1}, {9, 9}, TRules::Octile, TAlgorithm::Jps),
+    EXPECT_THROW(TRecordedSearch(T.Map, {1, 1}, {9, 9}, TRules::Octile, TAlgorithm::Jps),
                  std::invalid_argument);
 }
 

@@ -295,4 +295,52 @@ TEST(RecordedSearch, RecordsTheSearchItIsGiven) {
     EXPECT_TRUE(Search.PathCells().empty());
 }
 
+// Every search of the window's map, recorded: its route is a chain of neighbours
+// from the start to the finish, marked on the end map; each step's G is the one the
+// record last gave the cell before the step, and its H what the search estimated.
+TEST(RecordedSearch, AnySearchGivesItsRouteAndStepValues) {
+    TTestGrid T;
+    WallWithGap(T);
+    T.SetTerrain(25, 10, trFree); // one cost everywhere, so that jump points may run
+    const TGridPoint From{3, 3}, To{40, 5};
+    for (const TAlgorithm Algorithm : AllAlgorithms) {
+        const TRules Rules = Algorithm == TAlgorithm::Jps ? TRules::Octile : TRules::AstarGrid;
+        SCOPED_TRACE(AlgorithmName(Algorithm));
+        TRecordedSearch Search(T.Map, From, To, Rules, Algorithm);
+        ASSERT_TRUE(Search.Found());
+        const std::vector<TGridPoint>& Route = Search.Route();
+        ASSERT_GE(Route.size(), 3u);
+        EXPECT_TRUE(Same(Route.front(), From));
+        EXPECT_TRUE(Same(Route.back(), To));
+        for (std::size_t I = 1; I < Route.size(); ++I)
+            EXPECT_TRUE(Adjacent(Route[I - 1], Route[I])) << I;
+        EXPECT_EQ(Search.PathLength(), Route.size() - 1);
+        EXPECT_TRUE(Same(Search.ReachedFrom(), Route[Route.size() - 2]));
+        const std::vector<TGridPoint> Between = Search.PathCells();
+        ASSERT_EQ(Between.size(), Route.size() - 2);
+        const TMap& End = Search.MapAt(Search.Expansions() + 1);
+        EXPECT_EQ(CountMark(End, mkPath), static_cast<int>(Between.size()));
+        for (TGridPoint P : Between)
+            EXPECT_EQ(CellAt(End, P).Mark, mkPath);
+
+        const TSearchRecord& R = Search.Record();
+        for (int Step = 1; Step <= Search.Expansions(); ++Step) {
+            const TRecordedSearch::TStep S = Search.StepInfo(Step);
+            double G = -1;
+            for (std::size_t I = 0; I < R.StepFirst(Step); ++I) {
+                const TSearchEvent& E = R.Events[I];
+                if (Same(E.Cell, S.Cell) &&
+                    (E.Kind == TSearchEventKind::Opened || E.Kind == TSearchEventKind::Improved))
+                    G = E.G;
+            }
+            ASSERT_EQ(S.G, G) << "step " << Step;
+            const double H = Algorithm == TAlgorithm::AstarGrid  ? SearchEstimate(S.Cell, From, To)
+                             : Algorithm == TAlgorithm::Dijkstra ? 0.0
+                             : Algorithm == TAlgorithm::Greedy   ? S.F
+                                                                 : S.F - S.G;
+            ASSERT_EQ(S.H, H) << "step " << Step;
+        }
+    }
+}
+
 } // namespace

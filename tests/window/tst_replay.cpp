@@ -4,8 +4,8 @@
 
 #include "Cheapest.h"
 #include "OpenListView.h"
-#include "RecordedGridSearch.h"
 #include "ReplayWindow.h"
+#include "SearchRecord.h"
 #include "WindowFixture.h"
 
 #include <QCheckBox>
@@ -789,7 +789,7 @@ void TReplayTest::secondPaneStepsTogether() {
     QVERIFY(R->SecondPicture->geometry().top() >= R->Picture->geometry().bottom());
 
     // The same search on its own, to hold the pane's pictures to.
-    TRecordedGridSearch Own(Map, StartPoint, FinishPoint, TRules(Rules), TAlgorithm(Algorithm));
+    TRecordedSearch Own(Map, StartPoint, FinishPoint, TRules(Rules), TAlgorithm(Algorithm));
     const int Second = Own.Expansions() + 1;
     QCOMPARE(R->StepCount(), std::max(First, Second));
     QCOMPARE(R->PositionSlider->maximum(), R->StepCount());
