@@ -2,6 +2,7 @@
 // generated kind, loaded, searched, checked against the cheapest cost and
 // written as CSV rows, as `astar-grid-cli batch` does with them.
 #include "Batch.h"
+#include "BenchCase.h"
 #include "Generators.h"
 #include "MapFile.h"
 
@@ -82,6 +83,7 @@ BENCHMARK(Batch)
     ->Arg(1)
     ->Arg(std::max(1u, std::thread::hardware_concurrency()))
     ->ArgName("threads")
+    ->ComputeStatistics("min", MinimumOf)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // equal, a textbook heap A* for context, and the whole Find command without the
 // window. The summary at the end gives the ratios in this one run.
 
+#include "BenchCase.h"
 #include "BenchMaps.h"
 #include "Cheapest.h"
 #include "HeapSearch.h"
@@ -10,15 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <unistd.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Only the search is timed: the reset before it is the caller's work and the same
 // for every variant, and at a few microseconds it would blur the short cases. Run
@@ -29,10 +27,7 @@ template <class Search> void TimeSearch(benchmark::State& State, const TBenchMap
     int Expanded = 0;
     for (auto _ : State) {
         ResetForSearch(*Map);
-        const Clock::time_point Before = Clock::now();
-        Expanded = Run(*Map);
-        const Clock::time_point After = Clock::now();
-        const double Span = std::chrono::duration<double>(After - Before).count();
+        const double Span = SecondsOf([&] { Expanded = Run(*Map); });
         State.SetIterationTime(Span);
         Seconds += Span;
     }
@@ -69,12 +64,10 @@ void RunFindCase(benchmark::State& State, const TBenchMap& M) {
     double Seconds = 0;
     int Expanded = 0;
     for (auto _ : State) {
-        const Clock::time_point Before = Clock::now();
-        TFindResult R = RunFind(*Map, M.Start, M.Finish);
+        TFindResult R;
+        const double Span = SecondsOf([&] { R = RunFind(*Map, M.Start, M.Finish); });
         Expanded = R.Expanded;
-        const Clock::time_point After = Clock::now();
         benchmark::DoNotOptimize(R.Lines.data());
-        const double Span = std::chrono::duration<double>(After - Before).count();
         State.SetIterationTime(Span);
         Seconds += Span;
     }
@@ -107,10 +100,8 @@ template <TSearchFn Search> void MixedCase(benchmark::State& State, const TBench
         LoadMixed(O, *Other);
         benchmark::DoNotOptimize(Search(O.Start, O.Finish, *Other));
         ResetForSearch(*Map);
-        const Clock::time_point Before = Clock::now();
-        benchmark::DoNotOptimize(Search(M.Start, M.Finish, *Map));
-        const Clock::time_point After = Clock::now();
-        const double Span = std::chrono::duration<double>(After - Before).count();
+        const double Span =
+            SecondsOf([&] { benchmark::DoNotOptimize(Search(M.Start, M.Finish, *Map)); });
         State.SetIterationTime(Span);
         Seconds += Span;
     }
@@ -131,10 +122,7 @@ template <TSearchFn Search> void Mixed400Case(benchmark::State& State) {
         double Span = 0;
         for (const TMixedMap& M : Maps) {
             LoadMixed(M, *Map);
-            const Clock::time_point Before = Clock::now();
-            benchmark::DoNotOptimize(Search(M.Start, M.Finish, *Map));
-            const Clock::time_point After = Clock::now();
-            Span += std::chrono::duration<double>(After - Before).count();
+            Span += SecondsOf([&] { benchmark::DoNotOptimize(Search(M.Start, M.Finish, *Map)); });
         }
         State.SetIterationTime(Span);
         Seconds += Span;
@@ -147,12 +135,9 @@ template <TSearchFn Search> void Mixed400Case(benchmark::State& State) {
 // The batch command's cheapest cost beside each search: the same map over and
 // over, and the 400 maps once each.
 void CheapestCase(benchmark::State& State, const TBenchMap& M) {
-    for (auto _ : State) {
-        const Clock::time_point Before = Clock::now();
-        benchmark::DoNotOptimize(CheapestCost(*M.Map, M.Start, M.Finish));
-        const Clock::time_point After = Clock::now();
-        State.SetIterationTime(std::chrono::duration<double>(After - Before).count());
-    }
+    for (auto _ : State)
+        State.SetIterationTime(
+            SecondsOf([&] { benchmark::DoNotOptimize(CheapestCost(*M.Map, M.Start, M.Finish)); }));
 }
 
 void Cheapest400Case(benchmark::State& State) {
@@ -162,15 +147,11 @@ void Cheapest400Case(benchmark::State& State) {
         double Span = 0;
         for (const TMixedMap& M : Maps) {
             LoadMixed(M, *Map);
-            const Clock::time_point Before = Clock::now();
-            benchmark::DoNotOptimize(CheapestCost(*Map, M.Start, M.Finish));
-            const Clock::time_point After = Clock::now();
-            Span += std::chrono::duration<double>(After - Before).count();
+            Span +=
+                SecondsOf([&] { benchmark::DoNotOptimize(CheapestCost(*Map, M.Start, M.Finish)); });
         }
         State.SetIterationTime(Span);
     }
-    State.counters["us_per_map"] = benchmark::Counter(1e6 / static_cast<double>(MixedMaps().size()),
-                                                      benchmark::Counter::kAvgIterationsRate);
 }
 
 constexpr const char* Mixed400 = "Mixed400";
@@ -206,9 +187,7 @@ void RegisterCases() {
     for (const TBenchMap& M : BenchMaps()) {
         const auto Add = [&M](const char* Variant,
                               void (*Case)(benchmark::State&, const TBenchMap&)) {
-            benchmark::RegisterBenchmark((std::string(Variant) + "/" + M.Name).c_str(), Case, M)
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond);
+            RegisterCase(std::string(Variant) + "/" + M.Name, Case, M);
         };
         Add("FindPath", FindPathCase);
         Add("Plain", PlainCase);
@@ -218,14 +197,10 @@ void RegisterCases() {
         Add("PlainMixed", MixedCase<PlainSearch>);
         Add("Cheapest", CheapestCase);
     }
-    benchmark::RegisterBenchmark((std::string("Cheapest/") + Mixed400).c_str(), Cheapest400Case)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
+    RegisterCase(std::string("Cheapest/") + Mixed400, Cheapest400Case);
     for (const auto& [Variant, Case] : {std::pair{"FindPathMixed", Mixed400Case<FastSearch>},
                                         std::pair{"PlainMixed", Mixed400Case<PlainSearch>}})
-        benchmark::RegisterBenchmark((std::string(Variant) + "/" + Mixed400).c_str(), Case)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
+        RegisterCase(std::string(Variant) + "/" + Mixed400, Case);
 }
 
 std::vector<TRatioTarget> Targets() {
@@ -260,7 +235,9 @@ int main(int argc, char** argv) {
     Rows.push_back(Mixed400);
     TRatioReporter Reporter(
         Rows, {"FindPath", "Plain", "Heap", "RunFind", "FindPathMixed", "PlainMixed", "Cheapest"},
-        Targets(), {},
+        Targets(),
+        {{std::string("Cheapest/") + Mixed400, 70e3 * static_cast<double>(MixedMaps().size()),
+          "the cheapest cost within 70 us a map"}},
         isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                               : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&Reporter);

@@ -48,6 +48,8 @@ void TRatioReporter::ReportRuns(const std::vector<Run>& Reports) {
         TSamples& S = Samples[Name];
         const double Time = Nanoseconds(R.GetAdjustedRealTime(), R.time_unit);
         if (R.run_type == Run::RT_Aggregate) {
+            if (R.aggregate_name == "min" && R.aggregate_unit == benchmark::kTime)
+                S.Minimum = Time;
             if (R.aggregate_name != "median" || R.aggregate_unit != benchmark::kTime)
                 continue;
             S.Median = Time;
@@ -77,6 +79,16 @@ double TRatioReporter::MedianOf(const std::string& Case) const {
     return N % 2 ? V[N / 2] : (V[N / 2 - 1] + V[N / 2]) / 2;
 }
 
+double TRatioReporter::MinimumOf(const std::string& Case) const {
+    const auto It = Samples.find(Case);
+    if (It == Samples.end())
+        return -1;
+    if (It->second.Minimum >= 0)
+        return It->second.Minimum;
+    const std::vector<double>& V = It->second.Nanoseconds;
+    return V.empty() ? -1 : *std::min_element(V.begin(), V.end());
+}
+
 double TRatioReporter::CounterOf(const std::string& Case, const std::string& Counter) const {
     const auto It = Samples.find(Case);
     if (It == Samples.end())
@@ -100,17 +112,23 @@ void TRatioReporter::Finalize() {
     for (const std::string& M : Maps)
         MapWidth = std::max(MapWidth, M.size() + 2);
 
-    Out << "\nMedian time per case, microseconds\n" << Pad("map", MapWidth);
-    for (const std::string& V : Variants)
-        Out << Right(V, 14);
-    Out << "\n";
-    for (const std::string& M : Maps) {
-        Out << Pad(M, MapWidth);
-        for (const std::string& V : Variants) {
-            const double T = MedianOf(V + "/" + M);
-            Out << Right(T < 0 ? "-" : Format("%.2f", T / 1000), 14);
-        }
+    // The minimum beside the median: the host's speed swings in phases of
+    // seconds, and a median can fall in a slow one.
+    for (const bool Minimum : {false, true}) {
+        Out << (Minimum ? "\nMinimum time per case, microseconds\n"
+                        : "\nMedian time per case, microseconds\n")
+            << Pad("map", MapWidth);
+        for (const std::string& V : Variants)
+            Out << Right(V, 14);
         Out << "\n";
+        for (const std::string& M : Maps) {
+            Out << Pad(M, MapWidth);
+            for (const std::string& V : Variants) {
+                const double T = Minimum ? MinimumOf(V + "/" + M) : MedianOf(V + "/" + M);
+                Out << Right(T < 0 ? "-" : Format("%.2f", T / 1000), 14);
+            }
+            Out << "\n";
+        }
     }
 
     bool AnyPerCell = false;

@@ -1,6 +1,7 @@
 // The console output of Google Benchmark, followed by a summary that puts each
 // case beside its baselines: the median time of every case (the median of the
-// repetitions when there are several), the ratios, and whether each target holds.
+// repetitions when there are several) and its minimum, the ratios, and whether
+// each target holds.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -51,9 +52,11 @@ private:
     struct TSamples {
         std::vector<double> Nanoseconds;        // one per repetition
         double Median = -1;                     // from Google Benchmark's own aggregate
+        double Minimum = -1;                    // from the "min" statistic, where a case has it
         std::map<std::string, double> Counters; // the median repetition's counters
     };
     double MedianOf(const std::string& Case) const;
+    double MinimumOf(const std::string& Case) const;
     double CounterOf(const std::string& Case, const std::string& Counter) const;
 
     std::vector<std::string> Variants;

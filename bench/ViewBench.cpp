@@ -4,6 +4,7 @@
 // click's parts one by one. Offscreen unless QT_QPA_PLATFORM says otherwise
 // (scripts/bench.sh runs it on xcb under Xvfb with ASTAR_VIEW_PLATFORM=xcb).
 
+#include "BenchCase.h"
 #include "BenchMaps.h"
 #include "MapView.h"
 #include "Picture.h"
@@ -27,8 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr double ClickNanoseconds = 400e3;
 constexpr double FrameNanoseconds = 16e6; // a 60 Hz frame, rounded down
@@ -111,12 +110,8 @@ void ReportLogRepaint(const TBenchMap& M) {
 }
 
 template <class Work> void TimeEach(benchmark::State& State, Work Run) {
-    for (auto _ : State) {
-        const Clock::time_point Before = Clock::now();
-        Run();
-        const Clock::time_point After = Clock::now();
-        State.SetIterationTime(std::chrono::duration<double>(After - Before).count());
-    }
+    for (auto _ : State)
+        State.SetIterationTime(SecondsOf(Run));
 }
 
 // Clicks one after another: Prepare outside the timing, then Click and the
@@ -133,11 +128,10 @@ void TimeClicks(benchmark::State& State, Prepare BeforeClick, Work Click) {
             ShowQueuedPaints();
         }
         BeforeClick();
-        const Clock::time_point Before = Clock::now();
-        Click();
-        ShowQueuedPaints();
-        const Clock::time_point After = Clock::now();
-        State.SetIterationTime(std::chrono::duration<double>(After - Before).count());
+        State.SetIterationTime(SecondsOf([&] {
+            Click();
+            ShowQueuedPaints();
+        }));
     }
     Form1->Memo1->clear();
     ShowQueuedPaints();
@@ -245,9 +239,7 @@ void RegisterCases() {
     for (const TBenchMap& M : BenchMaps()) {
         const auto Add = [&M](const char* Variant,
                               void (*Case)(benchmark::State&, const TBenchMap&)) {
-            benchmark::RegisterBenchmark((std::string(Variant) + "/" + M.Name).c_str(), Case, M)
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond);
+            RegisterCase(std::string(Variant) + "/" + M.Name, Case, M);
         };
         Add("FindClick", FindClickCase);
         Add("FreshFindClick", FreshFindClickCase);
