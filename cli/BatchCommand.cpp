@@ -435,7 +435,7 @@ TCommand AddBatchCommand(CLI::App& Root) {
                     "cuts it, instead of the whole map")
         ->type_name("X,Y");
     Sub->add_flag("--quiet", O->Quiet, "no progress bar (messages and errors still go to stderr)");
-    Sub->footer("The cheapest cost is an exact Dijkstra search over the same step costs; the "
+    Sub->footer("The cheapest cost is the exact cheapest route by the same step costs; the "
                 "ratio is path cost / cheapest cost. A progress bar goes to stderr when it is "
                 "a terminal (not under TERM=dumb or --quiet).\n"
                 "Exit status: 0 every map was searched (found or not), 1 some map could not be "
