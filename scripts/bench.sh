@@ -16,7 +16,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DASTAR_BENCH=ON -DASTAR_TESTS=OFF
 cmake --build "$build" --target astar-grid-bench astar-grid-view-bench astar-grid-cli astar-read-file \
-  astar-write-bench-maps astar-grid-batch-bench astar-batch-memory
+  astar-write-bench-maps astar-grid-batch-bench astar-batch-memory astar-grid-search-bench \
+  astar-write-grid-maps
 args=(--benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
       --benchmark_display_aggregates_only=true "$@")
 status=0
@@ -28,6 +29,12 @@ if [ "${ASTAR_VIEW_PLATFORM:-offscreen}" = xcb ]; then
 else
   QT_QPA_PLATFORM=offscreen "$build/bench/astar-grid-view-bench" "${args[@]}" || status=$?
 fi
+# The searches of any grid on the generated 512 x 512 to 2048 x 2048 grids: a 2048 x
+# 2048 case takes most of a second, so five repetitions.
+"$build/bench/astar-grid-search-bench" --benchmark_repetitions=5 \
+  --benchmark_enable_random_interleaving=true --benchmark_display_aggregates_only=true \
+  "$@" || status=$?
+
 # The batch command over 10,000 map files: each repetition takes seconds, so three.
 "$build/bench/astar-grid-batch-bench" --benchmark_repetitions=3 \
   --benchmark_display_aggregates_only=true || status=$?

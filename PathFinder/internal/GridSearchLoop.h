@@ -17,18 +17,28 @@ namespace GridDetail {
 
 // The rules: the diagonal factor and whether a diagonal step may cut a corner.
 struct TWindowRules {
-    static long double Diagonal() { return static_cast<long double>(StepFactors[0]); }
+    static constexpr double Diagonal = StepFactors[0];
     static constexpr bool CutsCorners = true;
 };
 struct TOctileRules {
-    static long double Diagonal() { return 1.414213562373095048801688724209698079L; }
+    static constexpr double Diagonal = 1.4142135623730951; // the double nearest the root of 2
     static constexpr bool CutsCorners = false;
 };
 
-template <class Rules> inline double GridStepG(double Cost, int Direction, double CurG) {
-    const long double Factor = Direction % 2 == 0 ? Rules::Diagonal() : 1.0L;
-    return static_cast<double>(static_cast<long double>(Cost) * Factor +
-                               static_cast<long double>(CurG));
+// The route value of a step. The window's search evaluates it in extended
+// precision and rounds once, as on the window's map, so that it stays the window's
+// search bit for bit; the textbook searches need no more than doubles, and x87
+// arithmetic on every step cost them a third of their time.
+template <class Rules, bool Extended>
+inline double GridStepG(double Cost, int Direction, double CurG) {
+    if constexpr (Extended) {
+        const long double Factor =
+            Direction % 2 == 0 ? static_cast<long double>(Rules::Diagonal) : 1.0L;
+        return static_cast<double>(static_cast<long double>(Cost) * Factor +
+                                   static_cast<long double>(CurG));
+    } else {
+        return Cost * (Direction % 2 == 0 ? Rules::Diagonal : 1.0) + CurG;
+    }
 }
 
 // The octile distance under the rules' diagonal factor, times the cheapest cost.
@@ -37,9 +47,8 @@ template <class Rules> inline double OctileEstimate(int DX, int DY, double Cheap
     const int AY = DY < 0 ? -DY : DY;
     const int Low = AX < AY ? AX : AY;
     const int High = AX < AY ? AY : AX;
-    const long double D =
-        static_cast<long double>(High - Low) + static_cast<long double>(Low) * Rules::Diagonal();
-    return static_cast<double>(D * static_cast<long double>(Cheapest));
+    return (static_cast<double>(High - Low) + static_cast<double>(Low) * Rules::Diagonal) *
+           Cheapest;
 }
 
 // The searches' policies. Window: the window's list, its estimate, the finish
@@ -76,7 +85,7 @@ struct TGreedyPolicy {
 
 template <class Policy> inline double TextbookF(double H, double G) {
     if constexpr (Policy::UsesG && Policy::UsesH)
-        return OpenF(H, G);
+        return H + G;
     else if constexpr (Policy::UsesG)
         return G;
     else
@@ -217,7 +226,7 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
             const bool IsFresh = Fresh(N);
             if (!IsFresh && (!Policy::Improves || St[N].Stamp != OpenStamp))
                 continue;
-            const double NG = GridStepG<Rules>(Costs[T[N]], i, CurG);
+            const double NG = GridStepG<Rules, Policy::Window>(Costs[T[N]], i, CurG);
             if (!IsFresh && !(NG < St[N].G))
                 continue;
             const TGridPoint NP{CurP.X + Directions[i].DX, CurP.Y + Directions[i].DY};
@@ -241,7 +250,7 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
             if (Reached) {
                 const int i = Last + 1;
                 Out.Found = true;
-                Out.PathCost = GridStepG<Rules>(Costs[T[Fi]], i, CurG);
+                Out.PathCost = GridStepG<Rules, true>(Costs[T[Fi]], i, CurG);
                 St[Fi] = {Out.PathCost, static_cast<std::uint32_t>(Cur), OpenStamp};
                 Search.SetFound(true);
                 if constexpr (Observer::Active)
@@ -313,7 +322,7 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
         return OctileEstimate<Rules>(P.X - Finish.X, P.Y - Finish.Y, Cost);
     };
     St[S] = {0.0, static_cast<std::uint32_t>(S), OpenStamp};
-    const double StartF = OpenF(EstimateAt(Start), 0.0);
+    const double StartF = EstimateAt(Start);
     Open.Push(static_cast<std::uint32_t>(S), StartF);
     Out.Opened = 1;
     if constexpr (Observer::Active)
@@ -389,15 +398,13 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
             const int AY = JP.Y > CurP.Y ? JP.Y - CurP.Y : CurP.Y - JP.Y;
             const int Low = AX < AY ? AX : AY;
             const int High = AX < AY ? AY : AX;
-            const double NG =
-                static_cast<double>(static_cast<long double>(Cost) *
-                                        (static_cast<long double>(High - Low) +
-                                         static_cast<long double>(Low) * Rules::Diagonal()) +
-                                    static_cast<long double>(CurG));
+            const double NG = Cost * (static_cast<double>(High - Low) +
+                                      static_cast<double>(Low) * Rules::Diagonal) +
+                              CurG;
             const bool IsFresh = (St[J].Stamp >> 2) != (OpenStamp >> 2);
             if (!IsFresh && !(NG < St[J].G))
                 continue;
-            const double F = OpenF(EstimateAt(JP), NG);
+            const double F = EstimateAt(JP) + NG;
             St[J] = {NG, static_cast<std::uint32_t>(Cur), OpenStamp};
             Open.Push(static_cast<std::uint32_t>(J), F);
             if (IsFresh) {
