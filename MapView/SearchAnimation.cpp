@@ -76,11 +76,12 @@ std::string StillGif(const TMap& Map) {
     return Gif.Finish();
 }
 
-std::string AnimateComparison(const TMap& Map, TGridPoint Start, TGridPoint Finish, TRules Rules,
-                              TAlgorithm A, TAlgorithm B, const TAnimationOptions& Options) {
+std::string AnimateComparison(const TMap& Map, TGridPoint Start, TGridPoint Finish, TRules RulesA,
+                              TAlgorithm A, TRules RulesB, TAlgorithm B,
+                              const TAnimationOptions& Options) {
     CheckOptions(Options);
-    TRecordedSearch Left(Map, Start, Finish, Rules, A);
-    TRecordedSearch Right(Map, Start, Finish, Rules, B);
+    TRecordedSearch Left(Map, Start, Finish, RulesA, A);
+    TRecordedSearch Right(Map, Start, Finish, RulesB, B);
     // Step k shows each search after its k-th expansion, or at its end (its
     // expansions and one) once it has no more.
     const int Last = std::max(Left.Expansions(), Right.Expansions()) + 1;

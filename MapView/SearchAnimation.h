@@ -29,12 +29,13 @@ std::string AnimateSearch(TRecordedSearch& Search, const TAnimationOptions& Opti
 // The map's picture as a GIF of one frame.
 std::string StillGif(const TMap& Map);
 
-// Two searches of Map from Start to Finish under Rules side by side, A left and
-// B right, a gap of ComparisonGap pixels between: stepped together by expansion
+// Two searches of Map from Start to Finish side by side, A under RulesA left and
+// B under RulesB right, a gap of ComparisonGap pixels between: stepped together by expansion
 // as the replay window steps its two panes, each at its end once it has ended,
 // the last frame both searches' ends with their paths. Throws
 // std::invalid_argument for options the file cannot hold or a search the rules
 // refuse.
 constexpr int ComparisonGap = 8;
-std::string AnimateComparison(const TMap& Map, TGridPoint Start, TGridPoint Finish, TRules Rules,
-                              TAlgorithm A, TAlgorithm B, const TAnimationOptions& Options);
+std::string AnimateComparison(const TMap& Map, TGridPoint Start, TGridPoint Finish, TRules RulesA,
+                              TAlgorithm A, TRules RulesB, TAlgorithm B,
+                              const TAnimationOptions& Options);

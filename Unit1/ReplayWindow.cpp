@@ -570,8 +570,15 @@ template <class F> void SaveThrough(TFileDialog& Dialog, F&& Bytes) {
 } // namespace
 
 void TReplayWindow::SaveGif() {
-    if (Search)
-        SaveThrough(*GifDialog, [this] { return AnimateSearch(*Search, GifOptions()); });
+    if (!Search)
+        return;
+    SaveThrough(*GifDialog, [this] {
+        // With two panes, both side by side as render --animate --compare draws them.
+        return Second ? AnimateComparison(*Copy, Search->Start(), Search->Finish(),
+                                          TRules::AstarGrid, TAlgorithm::AstarGrid, Second->Rules(),
+                                          Second->Algorithm(), GifOptions())
+                      : AnimateSearch(*Search, GifOptions());
+    });
 }
 
 void TReplayWindow::SaveTrace() {

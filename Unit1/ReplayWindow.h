@@ -68,8 +68,9 @@ public:
     // speed slider sets: frames at most 50 a second, each step shown for as long
     // as playing shows it.
     TAnimationOptions GifOptions() const;
-    // Ask for a file and write the animation, or the trace as find --trace
-    // prints it; a failure is shown in the error report.
+    // Ask for a file and write the animation (of both searches side by side
+    // while the second pane shows), or the trace as find --trace prints it; a
+    // failure is shown in the error report.
     void SaveGif();
     void SaveTrace();
 

@@ -43,7 +43,7 @@ int RenderComparison(const TRenderOptions& O, TRules Rules, const TAnimationOpti
     PrintWarnings(EndpointWarnings(*In.Grid, In.Start, In.Finish));
     for (TAlgorithm A : Two)
         CheckSearchRuns(*In.Grid, Rules, A);
-    WriteFileSafely(O.Picture, AnimateComparison(*In.Map, In.Start, In.Finish, Rules, Two[0],
+    WriteFileSafely(O.Picture, AnimateComparison(*In.Map, In.Start, In.Finish, Rules, Two[0], Rules,
                                                  Two[1], Animation));
     return ExitFound;
 }

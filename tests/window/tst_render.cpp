@@ -146,6 +146,20 @@ void TRenderTest::replayExportsMatchTheRunner() {
     // The window still shows the step it showed.
     QCOMPARE(R->Step(), 3);
     QCOMPARE(R->Picture->Picture(), Shown);
+
+    // With a second search beside the first, both side by side as the runner
+    // compares them.
+    QVERIFY(R->OpenSecond(TAlgorithm::Dijkstra, TRules::AstarGrid));
+    const TAnimationOptions O2 = R->GifOptions(); // the rate follows the longer search
+    const QString Both = Temp.filePath("both.gif");
+    F.Choose(Both);
+    F.Click(R->GifButton);
+    const QString RunnerBoth = Temp.filePath("runner-both.gif");
+    RunCli({"render", MapPath, RunnerBoth, "--animate", "--compare", "astar-grid,dijkstra",
+            "--every", QString::number(O2.Every), "--delay", QString::number(O2.DelayMs)},
+           0);
+    QVERIFY(!ReadBytes(RunnerBoth).isEmpty());
+    QCOMPARE(ReadBytes(Both), ReadBytes(RunnerBoth));
 }
 
 void TRenderTest::replayExportErrors() {
