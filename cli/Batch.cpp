@@ -7,6 +7,7 @@
 #include "JsonText.h"
 #include "MapFile.h"
 #include "MapInput.h"
+#include "OctileCheapest.h"
 #include "Output.h"
 #include "SearchReport.h"
 
@@ -39,10 +40,16 @@ TBatchRow RunGridJob(const TBatchJob& Job, const TGrid& Grid, TBatchRow& Row) {
         return Row;
     }
     thread_local TGridSearch Search;
-    const TSearchOutcome Best =
-        Search.Run(Grid, Row.Start, Row.Finish, Job.Rules, TAlgorithm::Dijkstra);
-    if (Best.Found)
-        Row.Cheapest = Best.PathCost;
+    if (Job.Rules == TRules::Octile) {
+        // Exact: the routes compared as whole sums of straight and diagonal costs.
+        if (const std::optional<TOctileCost> Best = CheapestOctileCost(Grid, Row.Start, Row.Finish))
+            Row.Cheapest = Best->Value();
+    } else {
+        const TSearchOutcome Best =
+            Search.Run(Grid, Row.Start, Row.Finish, Job.Rules, TAlgorithm::Dijkstra);
+        if (Best.Found)
+            Row.Cheapest = Best.PathCost;
+    }
     const Clock::time_point Before = Clock::now();
     const TSearchOutcome R = Search.Run(Grid, Row.Start, Row.Finish, Job.Rules, Job.Algorithm);
     const Clock::duration Span = Clock::now() - Before;
