@@ -58,12 +58,21 @@ void SetErrorReportHook(TErrorReportHook H) {
     Hook() = std::move(H);
 }
 
-void ShowErrorReport(const QString& Text) {
-    if (Hook()) {
-        Hook()(Text);
+namespace {
+
+// Hands Text to To where a hook is set, else shows it in a box of Kind.
+void Report(const TErrorReportHook& To, QMessageBox::Icon Kind, const QString& Text) {
+    if (To) {
+        To(Text);
         return;
     }
-    ShowBox(QMessageBox::Critical, Text);
+    ShowBox(Kind, Text);
+}
+
+} // namespace
+
+void ShowErrorReport(const QString& Text) {
+    Report(Hook(), QMessageBox::Critical, Text);
 }
 
 void SetInformationHook(TErrorReportHook H) {
@@ -71,11 +80,7 @@ void SetInformationHook(TErrorReportHook H) {
 }
 
 void ShowInformation(const QString& Text) {
-    if (InformationHook()) {
-        InformationHook()(Text);
-        return;
-    }
-    ShowBox(QMessageBox::Information, Text);
+    Report(InformationHook(), QMessageBox::Information, Text);
 }
 
 QString WrapToWidth(const QString& Text, const QFont& Font, int Width) {

@@ -1,5 +1,6 @@
-// The command-line renderer against the window: for the same map, its PNG
-// holds the pixels the window's picture shows, before and after a Find.
+// The command-line runner against the windows: for the same map, its PNG holds
+// the pixels the window's picture shows, before and after a Find; the replay
+// window's GIF and trace are the runner's render --animate and find --trace.
 
 #include "FileError.h"
 #include "QtFiles.h"
@@ -28,13 +29,14 @@ private slots:
 
 namespace {
 
-// The runner's standard output for Args, after a clean exit with Status.
+// The runner's standard output for Args; a run that does not end cleanly with
+// Status is reported, and whatever the test then reads of it will not match.
 QByteArray RunCli(const QStringList& Args, int Status) {
     QProcess Cli;
     Cli.start(CLI_PROGRAM, Args);
     if (!Cli.waitForFinished(30000) || Cli.exitStatus() != QProcess::NormalExit ||
         Cli.exitCode() != Status)
-        qWarning("%s", Cli.readAllStandardError().constData());
+        qWarning("the runner failed: %s", Cli.readAllStandardError().constData());
     return Cli.readAllStandardOutput();
 }
 
@@ -61,11 +63,7 @@ void TRenderTest::renderMatchesTheWindow() {
     QVERIFY(Temp.isValid());
     TWindowFixture F;
     TForm1& W = *F.Form;
-    F.PaintCells(W.WallButton, {{10, 3}, {10, 4}, {10, 5}, {10, 6}, {10, 7}, {11, 7}});
-    F.PaintCells(W.SpeedButton1, {{6, 5}, {7, 5}, {8, 5}});
-    F.PaintCells(W.SpeedButton4, {{6, 6}, {7, 6}, {8, 6}});
-    F.PaintCells(W.StartButton, {{4, 5}});
-    F.PaintCells(W.FinishButton, {{14, 4}});
+    DrawTestMap(F);
     const QString MapPath = Temp.filePath("drawn.map");
     F.Choose(MapPath);
     F.Click(W.SaveButton);
@@ -79,11 +77,7 @@ void TRenderTest::renderMatchesTheWindow() {
     QStringList Args{"render", MapPath, Png};
     if (Find)
         Args << "--find";
-    QProcess Cli;
-    Cli.start(CLI_PROGRAM, Args);
-    QVERIFY(Cli.waitForFinished(30000));
-    QCOMPARE(Cli.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(Cli.exitCode() == 0, Cli.readAllStandardError().constData());
+    RunCli(Args, 0);
 
     QImage Rendered(Png);
     QVERIFY(!Rendered.isNull());
