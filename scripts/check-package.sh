@@ -123,7 +123,8 @@ ok "the two packages together hold what cmake --install gives, no file twice"
 id=org.astar_grid.AstarGrid
 share=$work/root/usr/share
 for f in bin/astar-grid bin/astar-grid-cli share/applications/$id.desktop \
-         share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg \
+         share/metainfo/$id.metainfo.xml share/metainfo/${id}Cli.metainfo.xml \
+         share/icons/hicolor/scalable/apps/$id.svg \
          share/mime/packages/$id.xml share/thumbnailers/$id.thumbnailer \
          share/bash-completion/completions/astar-grid-cli share/zsh/vendor-completions/_astar-grid-cli \
          share/man/man1/astar-grid.1.gz share/man/man1/astar-grid-cli.1.gz \
@@ -215,11 +216,21 @@ mime=application/x-astar-grid-map
 [[ ";$(key MimeType "$desktop")" == *";$mime;"* ]] || fail "the desktop entry's MimeType lacks $mime"
 [[ ";$(key MimeType "$thumbnailer")" == *";$mime;"* ]] || fail "the thumbnailer's MimeType lacks $mime"
 ok "desktop entry valid; it and the thumbnailer name $mime"
-appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+for metainfo in "$share/metainfo/$id.metainfo.xml" "$share/metainfo/${id}Cli.metainfo.xml"; do
+  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $(basename "$metainfo")"
+  ! grep -q 'example\|localhost' "$metainfo" || fail "$(basename "$metainfo") names a placeholder address"
+done
 appstreamcli validate-tree --no-net "$work/root" || fail "appstreamcli validate-tree"
 grep -q "<mediatype>$mime</mediatype>" "$share/metainfo/$id.metainfo.xml" || fail "the metainfo names no $mime"
-! grep -q 'example\|localhost' "$share/metainfo/$id.metainfo.xml" || fail "the metainfo names a placeholder address"
-ok "metainfo valid, without a placeholder address, and its desktop entry and icon found beside it"
+# Each package's metainfo names the program it holds.
+for pair in "$window:$id:astar-grid" "$cli:${id}Cli:astar-grid-cli"; do
+  IFS=: read -r deb component program <<<"$pair"
+  grep -q "/usr/share/metainfo/$component.metainfo.xml$" <<<"$(dpkg-deb -c "$deb")" ||
+    fail "$(basename "$deb") lacks the metainfo of $component"
+  grep -q "<binary>$program</binary>" "$share/metainfo/$component.metainfo.xml" ||
+    fail "$component's metainfo does not provide $program"
+done
+ok "both metainfo files valid, without a placeholder address, each in its program's package; the desktop entry and icon found beside the window's"
 
 xmllint --noout "$share/mime/packages/$id.xml" || fail "the MIME file is no well-formed XML"
 mkdir -p "$work/mime-root/mime/packages" "$work/no-home"
