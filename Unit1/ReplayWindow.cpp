@@ -191,7 +191,10 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     setWindowTitle(QStringLiteral("Пошаговый поиск"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(WindowFont());
-    setFixedSize(912, 573);
+    setFixedSize(SingleSize());
+    // The window itself holds the focus, so that its activation does not hand it
+    // to the first slider, whose keys would then take the arrows from stepping.
+    setFocusPolicy(Qt::StrongFocus);
 
     auto Button = [this](const char* Name, int Left, int Top, int Width, const char* Caption) {
         return NewFlatButton(*this, Name, QRect(Left, Top, Width, 33), Caption);
@@ -741,5 +744,7 @@ TReplayWindow* OpenReplayWindow(QWidget& Owner, const TMap& Map, TGridPoint Star
     Window->show();
     Window->raise();
     Window->activateWindow();
+    if (!Window->focusWidget())
+        Window->setFocus(Qt::ActiveWindowFocusReason);
     return Window;
 }

@@ -574,6 +574,7 @@ void TReplayTest::speedFromTheKeyboard() {
     // arrows then change the speed and leave the step alone.
     R->SpeedSlider->setValue(R->SpeedSlider->minimum());
     Activate(R);
+    QVERIFY(!R->SpeedSlider->hasFocus() && !R->PositionSlider->hasFocus());
     QTest::keyClick(R, Qt::Key_Right);
     QCOMPARE(R->Step(), 1);
     QCOMPARE(R->SpeedSlider->value(), R->SpeedSlider->minimum());
