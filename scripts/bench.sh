@@ -8,7 +8,9 @@
 # ASTAR_VIEW_PLATFORM=xcb runs the view program on the xcb platform under Xvfb
 # instead of offscreen. Last, hyperfine times `astar-grid-cli find` on each
 # benchmark map against a trivial C program that reads the same file
-# (ASTAR_STARTUP_RUNS runs each, default 300).
+# (ASTAR_STARTUP_RUNS runs each, default 300). Last of all, bench/peers.sh: our
+# astar and jps against PathFinding.js (installed with npm into the build folder)
+# and Boost.Graph's astar_search.
 # Exits non-zero when a target is missed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +19,7 @@ build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DASTAR_BENCH=ON -DASTAR_TESTS=OFF
 cmake --build "$build" --target astar-grid-bench astar-grid-view-bench astar-grid-cli astar-read-file \
   astar-write-bench-maps astar-grid-batch-bench astar-batch-memory astar-grid-search-bench \
-  astar-write-grid-maps
+  astar-write-grid-maps astar-peer-bench
 args=(--benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
       --benchmark_display_aggregates_only=true "$@")
 status=0
@@ -87,4 +89,7 @@ while read -r name file start finish; do
     "$([ "$ok" = 1 ] && echo ok || echo OVER)"
   [ "$ok" = 1 ] || status=2
 done < <("$build/bench/astar-write-bench-maps" "$maps")
+
+# Our astar and jps against PathFinding.js and Boost.Graph on 512 x 512 grids.
+"$root/bench/peers.sh" "$build" || status=$?
 exit "$status"

@@ -3,7 +3,8 @@
 #   scripts/install-deps.sh run      what building and running the program needs
 #   scripts/install-deps.sh package  that, plus what building its Debian package needs
 #   scripts/install-deps.sh test     all that, plus what the tests and checks need
-#   scripts/install-deps.sh bench    the tests' packages, plus hyperfine for the benchmarks
+#   scripts/install-deps.sh bench    the tests' packages, plus hyperfine, Boost.Graph and npm for
+#                                    the benchmarks
 # Runs as root, or through sudo. Installs nothing twice.
 set -euo pipefail
 
@@ -29,7 +30,9 @@ if [ "$what" = test ] || [ "$what" = bench ]; then
              clang clang-format libclang-rt-14-dev)
 fi
 if [ "$what" = bench ]; then
-  packages+=(hyperfine)
+  # The benchmark's peers: Boost.Graph's astar_search, and node with npm, which
+  # installs PathFinding.js into the build folder.
+  packages+=(hyperfine libboost-graph-dev nodejs npm)
 fi
 
 missing=()
