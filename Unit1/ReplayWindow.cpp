@@ -136,11 +136,12 @@ constexpr TChoice AlgorithmChoices[] = {
 };
 struct TRulesChoice {
     TRules Rules;
-    const char* Name;
+    const char* Name;     // in the box
+    const char* LongName; // in a pane's line
 };
 constexpr TRulesChoice RulesChoices[] = {
-    {TRules::AstarGrid, "правила этой программы"},
-    {TRules::Octile, "октильные правила"},
+    {TRules::AstarGrid, "этой программы", "правила этой программы"},
+    {TRules::Octile, "октильные", "октильные правила"},
 };
 
 QString PaneName(TAlgorithm A, TRules R) {
@@ -150,7 +151,7 @@ QString PaneName(TAlgorithm A, TRules R) {
             Name = QString::fromUtf8(C.Name);
     for (const TRulesChoice& C : RulesChoices)
         if (C.Rules == R)
-            Name += QStringLiteral(", ") + QString::fromUtf8(C.Name);
+            Name += QStringLiteral(", ") + QString::fromUtf8(C.LongName);
     return Name;
 }
 
@@ -272,12 +273,14 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
 
     AlgorithmBox = new QComboBox(this);
     AlgorithmBox->setObjectName(QStringLiteral("AlgorithmBox"));
-    AlgorithmBox->setGeometry(568, 250, 150, 21);
+    AlgorithmBox->setGeometry(568, 250, 134, 21);
     for (const TChoice& C : AlgorithmChoices)
         AlgorithmBox->addItem(QString::fromUtf8(C.Name));
     RulesBox = new QComboBox(this);
     RulesBox->setObjectName(QStringLiteral("RulesBox"));
-    RulesBox->setGeometry(722, 250, 110, 21);
+    RulesBox->setGeometry(706, 250, 126, 21);
+    RulesBox->setToolTip(QStringLiteral("Правила шага для второго поиска"));
+    AlgorithmBox->setToolTip(QStringLiteral("Второй поиск рядом с первым"));
     for (const TRulesChoice& C : RulesChoices)
         RulesBox->addItem(QString::fromUtf8(C.Name));
     for (QComboBox* B : {AlgorithmBox, RulesBox})
@@ -295,10 +298,11 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
         OpenSecond(AlgorithmChoices[A].Algorithm, RulesChoices[R].Rules);
     });
     // Choosing another search while both show replaces the second.
-    connect(AlgorithmBox, qOverload<int>(&QComboBox::activated), this, [this] {
-        if (Comparing())
-            CompareButton->setText(QStringLiteral("Рядом"));
-    });
+    for (QComboBox* B : {AlgorithmBox, RulesBox})
+        connect(B, qOverload<int>(&QComboBox::activated), this, [this] {
+            if (Comparing())
+                CompareButton->setText(QStringLiteral("Рядом"));
+        });
     FirstPaneLabel = new QLabel(this);
     FirstPaneLabel->setObjectName(QStringLiteral("FirstPaneLabel"));
     SecondPaneLabel = new QLabel(this);

@@ -823,6 +823,15 @@ void TReplayTest::secondPaneStepsTogether() {
     QCOMPARE(R->SecondPicture->Pixels().At(10 * Expanded.X - 10, 10 * Expanded.Y - 5),
              PixelOf(0x00FF00FF));
 
+    // Another choice while both show: the button replaces the second search.
+    R->AlgorithmBox->setCurrentIndex(0);
+    emit R->AlgorithmBox->activated(0);
+    QCOMPARE(R->CompareButton->text(), QStringLiteral("Рядом"));
+    F->Click(R->CompareButton);
+    QVERIFY(R->Comparing());
+    QVERIFY(R->SecondPaneLabel->text().startsWith(QStringLiteral("A*, ")));
+    QCOMPARE(R->CompareButton->text(), QStringLiteral("Убрать"));
+
     // Closing the pane returns the single window.
     F->Click(R->CompareButton);
     QVERIFY(!R->Comparing());
