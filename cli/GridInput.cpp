@@ -8,7 +8,10 @@
 #include "MapInput.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -60,6 +63,21 @@ std::vector<TAlgorithm> ParseAlgorithms(const std::string& Option,
     }
 }
 
+void TMapRelease::operator()(TMap* Map) const {
+    std::free(Map);
+}
+
+TMapOwner FreshMap() {
+    static_assert(std::is_trivially_destructible_v<TMap>, "a map is released without its cells");
+    // A cell is an aggregate whose every default is zero bits, so zeroed memory
+    // already holds a map with every cell at its defaults; and calloc takes a block
+    // this large fresh from the system, zero pages it neither clears nor touches.
+    void* Memory = std::calloc(1, sizeof(TMap));
+    if (!Memory)
+        throw std::bad_alloc();
+    return TMapOwner(static_cast<TMap*>(Memory));
+}
+
 bool IsBenchmarkMapFile(const std::string& Path) {
     return ReadRegularFilePrefix(Path, 4) == "type";
 }
@@ -72,7 +90,7 @@ TGridInput LoadGridInput(const std::string& Path, TRules Rules,
     if (!In.Benchmark) {
         const std::optional<TGridPoint> WantStart = ParseCell("--start", Start);
         const std::optional<TGridPoint> WantFinish = ParseCell("--finish", Finish);
-        In.Map = std::make_unique<TMap>();
+        In.Map = FreshMap();
         InitMap(*In.Map, In.Start, In.Finish);
         LoadPlacedMap(Path, WantStart, WantFinish, *In.Map, In.Start, In.Finish);
         In.Grid = std::make_unique<TGrid>(GridFromMap(*In.Map));

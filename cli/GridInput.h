@@ -23,9 +23,18 @@ std::vector<TAlgorithm> ParseAlgorithms(const std::string& Option,
 // Throws EInOutError when it cannot be read.
 bool IsBenchmarkMapFile(const std::string& Path);
 
+// A map in memory fresh from the system, every cell at its defaults: the pages a
+// command never writes are never touched, where std::make_unique<TMap>() writes
+// all 500 KB of which a search reaches a third. Throws std::bad_alloc.
+struct TMapRelease {
+    void operator()(TMap* Map) const;
+};
+using TMapOwner = std::unique_ptr<TMap, TMapRelease>;
+TMapOwner FreshMap();
+
 struct TGridInput {
-    bool Benchmark = false;    // a benchmark map; else a map file
-    std::unique_ptr<TMap> Map; // a map file as read, its points placed
+    bool Benchmark = false; // a benchmark map; else a map file
+    TMapOwner Map;          // a map file as read, its points placed
     std::unique_ptr<TGrid> Grid;
     TGridPoint Start = NoPoint, Finish = NoPoint;
 };
