@@ -20,21 +20,21 @@ std::vector<std::string> Lines(const std::string& Text) {
     return Out;
 }
 
-TSinkRun CliToFd(const std::vector<std::string>& Arguments, int StdoutFd, bool IgnoreSigpipe) {
-    TTempDir Dir;
-    const std::string ErrPath = Dir.File("stderr");
-    const int ErrFd = ::open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_adddup2(&Actions, StdoutFd, 1);
-    posix_spawn_file_actions_adddup2(&Actions, ErrFd, 2);
+namespace {
+
+// The runner and its arguments, as posix_spawn takes them.
+std::vector<char*> ArgvOf(const std::vector<std::string>& Arguments) {
     std::vector<char*> Argv{const_cast<char*>(CLI_PROGRAM)};
     for (const std::string& A : Arguments)
         Argv.push_back(const_cast<char*>(A.c_str()));
     Argv.push_back(nullptr);
-    // An ignored signal stays ignored across exec: the way a shell or a service
-    // manager may start the program.
-    void (*Old)(int) = std::signal(SIGPIPE, IgnoreSigpipe ? SIG_IGN : SIG_DFL);
+    return Argv;
+}
+
+// Runs the runner with the descriptors Actions sets up and waits for it.
+TSinkRun SpawnAndWait(const std::vector<std::string>& Arguments,
+                      const posix_spawn_file_actions_t& Actions) {
+    std::vector<char*> Argv = ArgvOf(Arguments);
     TSinkRun Run;
     pid_t Pid = 0;
     if (posix_spawn(&Pid, CLI_PROGRAM, &Actions, nullptr, Argv.data(), environ) == 0) {
@@ -45,6 +45,23 @@ TSinkRun CliToFd(const std::vector<std::string>& Arguments, int StdoutFd, bool I
         if (WIFSIGNALED(Wait))
             Run.Signal = WTERMSIG(Wait);
     }
+    return Run;
+}
+
+} // namespace
+
+TSinkRun CliToFd(const std::vector<std::string>& Arguments, int StdoutFd, bool IgnoreSigpipe) {
+    TTempDir Dir;
+    const std::string ErrPath = Dir.File("stderr");
+    const int ErrFd = ::open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, StdoutFd, 1);
+    posix_spawn_file_actions_adddup2(&Actions, ErrFd, 2);
+    // An ignored signal stays ignored across exec: the way a shell or a service
+    // manager may start the program.
+    void (*Old)(int) = std::signal(SIGPIPE, IgnoreSigpipe ? SIG_IGN : SIG_DFL);
+    TSinkRun Run = SpawnAndWait(Arguments, Actions);
     std::signal(SIGPIPE, Old);
     posix_spawn_file_actions_destroy(&Actions);
     ::close(ErrFd);
@@ -64,18 +81,8 @@ TProgramRun CliWithClosed(const std::vector<std::string>& Arguments,
     posix_spawn_file_actions_adddup2(&Actions, ErrFd, 2);
     for (const int Fd : Closed)
         posix_spawn_file_actions_addclose(&Actions, Fd);
-    std::vector<char*> Argv{const_cast<char*>(CLI_PROGRAM)};
-    for (const std::string& A : Arguments)
-        Argv.push_back(const_cast<char*>(A.c_str()));
-    Argv.push_back(nullptr);
     TProgramRun Run;
-    pid_t Pid = 0;
-    if (posix_spawn(&Pid, CLI_PROGRAM, &Actions, nullptr, Argv.data(), environ) == 0) {
-        int Wait = 0;
-        waitpid(Pid, &Wait, 0);
-        if (WIFEXITED(Wait))
-            Run.Status = WEXITSTATUS(Wait);
-    }
+    Run.Status = SpawnAndWait(Arguments, Actions).Status;
     posix_spawn_file_actions_destroy(&Actions);
     ::close(OutFd);
     ::close(ErrFd);
@@ -95,10 +102,7 @@ std::string CliOnTerminal(const std::vector<std::string>& Arguments, bool Stdout
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_adddup2(&Actions, StdoutToo ? Slave : Null, 1);
     posix_spawn_file_actions_adddup2(&Actions, Slave, 2);
-    std::vector<char*> Argv{const_cast<char*>(CLI_PROGRAM)};
-    for (const std::string& A : Arguments)
-        Argv.push_back(const_cast<char*>(A.c_str()));
-    Argv.push_back(nullptr);
+    std::vector<char*> Argv = ArgvOf(Arguments);
     std::vector<std::string> Names;
     for (const std::string& E : Environment)
         Names.push_back(E.substr(0, E.find('=') + 1));
