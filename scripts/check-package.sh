@@ -5,8 +5,9 @@
 # /usr is never touched, so the dependencies are checked against what is
 # installed here.
 #   scripts/check-package.sh [BUILD_DIR]     (default build-package/)
-#   1. lintian: no error and no warning, but for the placeholder maintainer
-#      address, which the packages name while DEBEMAIL is not set;
+#   1. lintian: no error, no warning and no information tag, but for the
+#      placeholder maintainer address, which the packages name while DEBEMAIL
+#      is not set;
 #   2. the control fields: every library the programs link comes from a package
 #      in Depends, and the image libraries are linked shared; the window names
 #      the fonts, the X11 platform plugin and the runner and recommends Qt's
@@ -50,15 +51,15 @@ echo "== lintian"
 # The address cmake/Package.cmake names when DEBEMAIL is not set; lintian calls
 # it bogus in the control file and in the changelog.
 placeholder=astar-grid@localhost
-lintian --fail-on none "${packages[@]}" >"$work/lintian.out" 2>"$work/lintian.err" ||
+lintian --fail-on none --display-info "${packages[@]}" >"$work/lintian.out" 2>"$work/lintian.err" ||
   fail "lintian failed: $(cat "$work/lintian.err")"
-tags=$(grep -E '^[EW]: ' "$work/lintian.out" || true)
+tags=$(grep -E '^[EWI]: ' "$work/lintian.out" || true)
 maintainer=$(dpkg-deb -f "$window" Maintainer)
 if [[ $maintainer == *"<$placeholder>" ]]; then
   tags=$(echo "$tags" | grep -Ev "^E: astar-grid(-cli)?: bogus-mail-host(-in-debian-changelog)? .*$placeholder" || true)
 fi
 [ -z "$tags" ] || fail "lintian: $tags"
-ok "lintian: no error and no warning${maintainer:+ (maintainer: $maintainer)}"
+ok "lintian: no error, warning or information tag (maintainer: $maintainer)"
 
 echo "== control fields"
 names_of() { echo " $(dpkg-deb -f "$1" "$2" | sed -e 's/([^)]*)//g' -e 's/[,|]/ /g') "; }
