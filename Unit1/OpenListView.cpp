@@ -167,9 +167,18 @@ QTableView* NewOpenListView(QWidget& Parent, TOpenListModel& Model, QRect Geomet
     Columns->setSectionResizeMode(QHeaderView::Fixed);
     Columns->setStretchLastSection(true);
     Columns->setHighlightSections(false);
-    const int Digit = View->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int Widths[] = {Digit * 5, Digit * 9, Digit * 9, Digit * 7, Digit * 9};
+    // Wide enough for "Место", "(56, 56)" and values in the thousands; the
+    // notes take the rest, and nothing scrolls sideways.
+    const QFontMetrics& M = View->fontMetrics();
+    const int Pad = 2 * M.horizontalAdvance(QLatin1Char(' ')) + 4;
+    const int Widths[] = {M.horizontalAdvance(QStringLiteral("Место")) + Pad,
+                          M.horizontalAdvance(QStringLiteral("(56, 56)")) + Pad,
+                          M.horizontalAdvance(QStringLiteral("1234.567")) + Pad,
+                          M.horizontalAdvance(QStringLiteral("123.456")) + Pad,
+                          M.horizontalAdvance(QStringLiteral("1234.567")) + Pad};
+    Columns->setMinimumSectionSize(1);
     for (int C = 0; C < 5; ++C)
         Columns->resizeSection(C, Widths[C]);
+    View->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return View;
 }

@@ -145,6 +145,8 @@ constexpr TRulesChoice RulesChoices[] = {
 };
 
 QString PaneName(TAlgorithm A, TRules R) {
+    if (A == TAlgorithm::AstarGrid && R == TRules::AstarGrid)
+        return QStringLiteral("поиск этой программы");
     QString Name;
     for (const TChoice& C : AlgorithmChoices)
         if (C.Algorithm == A)
@@ -315,9 +317,11 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
 
     ListLabel = new QLabel(this);
     ListLabel->setObjectName(QStringLiteral("ListLabel"));
-    ListLabel->setGeometry(568, 276, 337, 13);
+    ListLabel->setGeometry(568, 276, 337, 26);
+    ListLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ListLabel->setWordWrap(true);
     ListModel = new TOpenListModel(this);
-    OpenList = NewOpenListView(*this, *ListModel, QRect(568, 292, 337, 277));
+    OpenList = NewOpenListView(*this, *ListModel, QRect(568, 304, 337, 265));
     OpenList->setObjectName(QStringLiteral("OpenList"));
 
     Picture->OnMouseDown = [this](Qt::MouseButton Button, TShiftState, int X, int Y) {

@@ -801,8 +801,7 @@ void TReplayTest::secondPaneStepsTogether() {
     QVERIFY(R->SecondPaneLabel->text().contains(
         QStringLiteral("путь %1 ходов, стоимость").arg(Own.PathLength())));
     QVERIFY(R->FirstPaneLabel->text().startsWith(
-        QStringLiteral("поиск этой программы, правила этой программы: шаг %1 из %1")
-            .arg(First - 1)));
+        QStringLiteral("поиск этой программы: шаг %1 из %1").arg(First - 1)));
 
     // Whichever ends first stays at its end while the other goes on.
     const int Shorter = std::min(First, Second);
