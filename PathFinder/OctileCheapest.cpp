@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "OctileCheapest.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <queue>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -54,31 +54,51 @@ std::optional<TOctileCost> CheapestOctileCost(const TGrid& Grid, TGridPoint Star
     if (Terrain[To] == trWall)
         return std::nullopt;
 
-    std::vector<TOctileCost> Best(Grid.CellCount());
-    std::vector<bool> Reached(Grid.CellCount()), Done(Grid.CellCount());
+    // Kept per thread and stamped per call, so that a short route on a big grid
+    // costs no clearing of the whole grid: a cell is reached in this call when its
+    // stamp is Call * 4 + 1, taken when Call * 4 + 2.
+    thread_local std::vector<TOctileCost> Best;
+    thread_local std::vector<std::uint32_t> Stamp;
+    thread_local std::uint32_t Calls = 0;
+    thread_local std::vector<std::pair<TOctileCost, std::size_t>> Heap;
+    if (Stamp.size() < Grid.CellCount()) {
+        Best.resize(Grid.CellCount());
+        Stamp.resize(Grid.CellCount());
+    }
+    if (++Calls == (std::uint32_t(1) << 30)) {
+        std::fill(Stamp.begin(), Stamp.end(), 0u);
+        Calls = 1;
+    }
+    const std::uint32_t ReachedNow = Calls * 4 + 1, TakenNow = Calls * 4 + 2;
     using TEntry = std::pair<TOctileCost, std::size_t>;
     const auto Later = [](const TEntry& A, const TEntry& B) { return Cheaper(B.first, A.first); };
-    std::priority_queue<TEntry, std::vector<TEntry>, decltype(Later)> Open(Later);
-    Reached[From] = true;
-    Open.push({TOctileCost{}, From});
+    Heap.clear();
+    const auto Push = [&](const TOctileCost& Cost, std::size_t I) {
+        Heap.push_back({Cost, I});
+        std::push_heap(Heap.begin(), Heap.end(), Later);
+    };
+    Stamp[From] = ReachedNow;
+    Best[From] = TOctileCost{};
+    Push(TOctileCost{}, From);
     const std::ptrdiff_t Straight[4] = {-Stride, 1, Stride, -1};
-    while (!Open.empty()) {
-        const auto [Cost, I] = Open.top();
-        Open.pop();
-        if (Done[I])
+    while (!Heap.empty()) {
+        std::pop_heap(Heap.begin(), Heap.end(), Later);
+        const auto [Cost, I] = Heap.back();
+        Heap.pop_back();
+        if (Stamp[I] == TakenNow)
             continue;
-        Done[I] = true;
+        Stamp[I] = TakenNow;
         if (I == To)
             return Cost;
         const auto Try = [&](std::size_t J, bool Diagonal) {
-            if (Terrain[J] == trWall || Done[J])
+            if (Terrain[J] == trWall || Stamp[J] == TakenNow)
                 return;
             TOctileCost Via = Cost;
             (Diagonal ? Via.Diagonal : Via.Straight) += Whole[Terrain[J]];
-            if (!Reached[J] || Cheaper(Via, Best[J])) {
-                Reached[J] = true;
+            if (Stamp[J] != ReachedNow || Cheaper(Via, Best[J])) {
+                Stamp[J] = ReachedNow;
                 Best[J] = Via;
-                Open.push({Via, J});
+                Push(Via, J);
             }
         };
         for (int K = 0; K < 4; ++K) {
