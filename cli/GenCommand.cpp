@@ -37,8 +37,10 @@ std::string KindsHelp() {
 }
 
 int RunGenCommand(const TGenOptions& O) {
-    if (O.Kind.empty() || O.Out.empty())
+    if (O.Kind.empty())
         throw EUsageError{"gen wants KIND and OUT.map"};
+    if (O.Out.empty())
+        throw EUsageError{"gen wants OUT.map, the map file to write, after KIND"};
     const std::optional<TMapKind> Kind = FindMapKind(O.Kind);
     if (!Kind)
         throw EUsageError{"unknown map kind '" + O.Kind + "'; the kinds are " + KindNames()};

@@ -21,8 +21,10 @@ struct TImportOptions {
 };
 
 int RunImportCommand(const TImportOptions& O) {
-    if (O.Source.empty() || O.Out.empty())
+    if (O.Source.empty())
         throw EUsageError{"import wants BENCH.map and OUT.map"};
+    if (O.Out.empty())
+        throw EUsageError{"import wants OUT.map, the map file to write, after BENCH.map"};
     const TGridPoint Corner = O.At ? ParseCorner("--at", *O.At) : TGridPoint{1, 1};
     const TBenchmarkMap Source = ReadBenchmarkMap(O.Source);
     auto Owner = std::make_unique<TMap>();

@@ -118,8 +118,10 @@ int RenderGrid(const TRenderOptions& O, TPictureFormat Format, TRules Rules, TAl
 }
 
 int RunRenderCommand(const TRenderOptions& O) {
-    if (O.Map.empty() || O.Picture.empty())
+    if (O.Map.empty())
         throw EUsageError{"render wants MAP and OUT.png or OUT.gif"};
+    if (O.Picture.empty())
+        throw EUsageError{"render wants OUT.png or OUT.gif, the picture to write, after MAP"};
     // The name says what the file holds; nothing is guessed from it.
     const std::optional<TPictureFormat> Format = PictureFormatOf(O.Picture);
     if (!Format)

@@ -402,8 +402,8 @@ TEST_F(CliArgs, DoubleDashEndsTheOptions) {
 }
 
 // What is left over is named as what it is: an option nobody knows, or a word
-// beyond those the command takes. Nothing is written.
-TEST_F(CliArgs, LeftoversAreNamed) {
+// beyond those the command takes; a missing name is named too. Nothing is written.
+TEST_F(CliArgs, LeftoverAndMissingWordsAreNamed) {
     const std::string Map = Example();
     const struct {
         std::vector<std::string> Arguments;
@@ -419,6 +419,9 @@ TEST_F(CliArgs, LeftoversAreNamed) {
         {{"render", Map, Dir.File("g.png"), "x"}, "unexpected argument 'x'"},
         {{"find", "--fast", Map}, "unknown option --fast"},
         {{"--bogus"}, "unknown option --bogus"},
+        {{"gen", "random"}, "gen wants OUT.map, the map file to write, after KIND"},
+        {{"import", Map}, "import wants OUT.map, the map file to write, after BENCH.map"},
+        {{"render", Map}, "render wants OUT.png or OUT.gif, the picture to write, after MAP"},
     };
     for (const auto& C : Cases) {
         const TProgramRun R = Cli(C.Arguments);

@@ -83,7 +83,7 @@ TEST_F(Experiments, GenRefusesBadUsageAndWritesNothing) {
         const char* Says;
     } Cases[] = {
         {{"gen", "mazes", Out}, "empty, random, weights, maze, rooms, checkerboard"},
-        {{"gen", "maze"}, "gen wants KIND and OUT.map"},
+        {{"gen", "maze"}, "gen wants OUT.map, the map file to write, after KIND"},
         {{"gen", "random", Out, "--density", "1.5"}, "0 to 1"},
         {{"gen", "random", Out, "--density", "0.5x"}, "0 to 1"},
         {{"gen", "rooms", Out, "--density", "0.5"}, "--density applies to"},
