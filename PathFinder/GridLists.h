@@ -123,21 +123,54 @@ public:
     }
     bool Empty() const { return Heap.empty(); }
     std::size_t Size() const { return Heap.size(); }
+
     void Push(std::uint32_t Cell, double F) {
-        Heap.push_back({F, Pushes++, Cell});
-        std::push_heap(Heap.begin(), Heap.end(), Later);
+        const THeapEntry E{F, Pushes++, Cell};
+        std::size_t I = Heap.size();
+        Heap.push_back(E);
+        while (I > 0) {
+            const std::size_t Up = (I - 1) / Arity;
+            if (!Before(E, Heap[Up]))
+                break;
+            Heap[I] = Heap[Up];
+            I = Up;
+        }
+        Heap[I] = E;
     }
+
     THeapEntry Pop() {
-        std::pop_heap(Heap.begin(), Heap.end(), Later);
-        const THeapEntry E = Heap.back();
+        const THeapEntry Top = Heap.front();
+        const THeapEntry Last = Heap.back();
         Heap.pop_back();
-        return E;
+        const std::size_t N = Heap.size();
+        if (N == 0)
+            return Top;
+        std::size_t I = 0;
+        for (;;) {
+            const std::size_t First = Arity * I + 1;
+            if (First >= N)
+                break;
+            const std::size_t End = First + Arity < N ? First + Arity : N;
+            std::size_t Best = First;
+            for (std::size_t C = First + 1; C < End; ++C)
+                if (Before(Heap[C], Heap[Best]))
+                    Best = C;
+            if (!Before(Heap[Best], Last))
+                break;
+            Heap[I] = Heap[Best];
+            I = Best;
+        }
+        Heap[I] = Last;
+        return Top;
     }
 
 private:
-    // The heap's order: A comes out after B.
-    static bool Later(const THeapEntry& A, const THeapEntry& B) {
-        return B.F < A.F || (B.F == A.F && A.Order < B.Order);
+    // Four children a node: the 16-byte entries of a node's children share one
+    // 64-byte line, and the heap is half as deep as a binary one.
+    static constexpr std::size_t Arity = 4;
+    // The order the entries leave in: lower F first; of equal F, the later push.
+    static bool Before(const THeapEntry& A, const THeapEntry& B) {
+        return A.F < B.F || (A.F == B.F && A.Order > B.Order);
     }
     std::vector<THeapEntry> Heap;
     std::uint32_t Pushes = 0;

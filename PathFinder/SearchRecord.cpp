@@ -87,19 +87,28 @@ void TSearchRecorder::Exhausted() {
     Record.Events.push_back(E);
 }
 
-void TSearchRecorder::Improved(TGridPoint Cell, TGridPoint From, double G, double F) {
+namespace {
+
+// An event of a cell given a route from From.
+TSearchEvent RouteEvent(TSearchEventKind Kind, TGridPoint Cell, TGridPoint From, double G,
+                        double F) {
     TSearchEvent E;
-    E.Kind = TSearchEventKind::Improved;
+    E.Kind = Kind;
     E.Cell = Cell;
     E.Parent = From;
     E.G = G;
     E.F = F;
-    Record.Events.push_back(E);
+    return E;
+}
+
+} // namespace
+
+void TSearchRecorder::Improved(TGridPoint Cell, TGridPoint From, double G, double F) {
+    Record.Events.push_back(RouteEvent(TSearchEventKind::Improved, Cell, From, G, F));
 }
 
 void TSearchRecorder::Jumped(TGridPoint Cell, TGridPoint From, double G, double F) {
-    TSearchEvent E;
-    E.Kind = TSearchEventKind::Opened;
+    TSearchEvent E = RouteEvent(TSearchEventKind::Opened, Cell, From, G, F);
     // The direction of the last step of the line from From.
     const int DX = (Cell.X > From.X) - (Cell.X < From.X);
     const int DY = (Cell.Y > From.Y) - (Cell.Y < From.Y);
@@ -107,10 +116,6 @@ void TSearchRecorder::Jumped(TGridPoint Cell, TGridPoint From, double G, double 
         if (Directions[static_cast<std::size_t>(i)].DX == DX &&
             Directions[static_cast<std::size_t>(i)].DY == DY)
             E.Direction = i;
-    E.Cell = Cell;
-    E.Parent = From;
-    E.G = G;
-    E.F = F;
     Record.Events.push_back(E);
     ++ListSize;
     if (!Record.ListSizes.empty())

@@ -59,16 +59,25 @@ nlohmann::ordered_json Point(TGridPoint P) {
     return {{"x", P.X}, {"y", P.Y}};
 }
 
-nlohmann::ordered_json JsonReport(const TFindOptions& O, const TMap& Map, TGridPoint Start,
-                                  TGridPoint Finish, const TFindResult& R,
-                                  const std::vector<std::string>& Trace) {
+// What every search reports, as the JSON object begins.
+struct TFindFigures {
+    bool Found;
+    std::size_t PathLength;
+    int Opened, Expanded;
+    double PathCost;
+    std::uint64_t Microseconds;
+};
+
+nlohmann::ordered_json JsonHead(const TFindOptions& O, TGridPoint Start, TGridPoint Finish,
+                                const TFindFigures& R, const std::vector<std::string>& Lines,
+                                const std::vector<std::string>& Trace) {
     nlohmann::ordered_json J;
     PutName(J, "file", O.Map);
     J["start"] = Point(Start);
     J["finish"] = Point(Finish);
     J["found"] = R.Found;
     J["path_length"] = R.PathLength;
-    J["lines"] = R.Lines;
+    J["lines"] = Lines;
     if (O.Trace)
         J["trace"] = Trace;
     J["stats"] = {
@@ -76,6 +85,15 @@ nlohmann::ordered_json JsonReport(const TFindOptions& O, const TMap& Map, TGridP
         {"expanded", R.Expanded},
         {"path_cost", R.Found ? nlohmann::ordered_json(R.PathCost) : nlohmann::ordered_json()},
         {"microseconds", R.Microseconds}};
+    return J;
+}
+
+nlohmann::ordered_json JsonReport(const TFindOptions& O, const TMap& Map, TGridPoint Start,
+                                  TGridPoint Finish, const TFindResult& R,
+                                  const std::vector<std::string>& Trace) {
+    nlohmann::ordered_json J = JsonHead(
+        O, Start, Finish, {R.Found, R.PathLength, R.Opened, R.Expanded, R.PathCost, R.Microseconds},
+        R.Lines, Trace);
     if (O.Grid) {
         J["grid"] = nlohmann::ordered_json::array();
         for (int Y = 1; Y <= MapSize; ++Y)
@@ -161,20 +179,9 @@ int RunGridFind(const TFindOptions& O, const TGridInput& In, TRules Rules, TAlgo
 
     const int Status = R.Found ? ExitFound : ExitNoPath;
     if (O.Json) {
-        nlohmann::ordered_json J;
-        PutName(J, "file", O.Map);
-        J["start"] = Point(In.Start);
-        J["finish"] = Point(In.Finish);
-        J["found"] = R.Found;
-        J["path_length"] = Length;
-        J["lines"] = Lines;
-        if (O.Trace)
-            J["trace"] = Trace;
-        J["stats"] = {
-            {"opened", R.Opened},
-            {"expanded", R.Expanded},
-            {"path_cost", R.Found ? nlohmann::ordered_json(R.PathCost) : nlohmann::ordered_json()},
-            {"microseconds", Us}};
+        nlohmann::ordered_json J =
+            JsonHead(O, In.Start, In.Finish,
+                     {R.Found, Length, R.Opened, R.Expanded, R.PathCost, Us}, Lines, Trace);
         J["algorithm"] = AlgorithmName(Algorithm);
         J["rules"] = RulesName(Rules);
         J["width"] = Grid.Width();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace GridDetail {
@@ -54,34 +55,17 @@ template <class Rules> inline double OctileEstimate(int DX, int DY, double Cheap
 // The searches' policies. Window: the window's list, its estimate, the finish
 // recognised when it is generated, no cell improved. The others: the heap, the
 // finish recognised when it is taken from the heap.
-struct TWindowPolicy {
-    static constexpr bool Window = true;
-    static constexpr bool Improves = false;
-    static constexpr bool UsesG = true;
-    static constexpr bool UsesH = true;
-    using List = TPositionList;
+template <bool IsWindow, bool DoesImprove, bool WithG, bool WithH> struct TSearchPolicy {
+    static constexpr bool Window = IsWindow;
+    static constexpr bool Improves = DoesImprove;
+    static constexpr bool UsesG = WithG;
+    static constexpr bool UsesH = WithH;
+    using List = std::conditional_t<IsWindow, TPositionList, TBestFirstHeap>;
 };
-struct TAstarPolicy {
-    static constexpr bool Window = false;
-    static constexpr bool Improves = true;
-    static constexpr bool UsesG = true;
-    static constexpr bool UsesH = true;
-    using List = TBestFirstHeap;
-};
-struct TDijkstraPolicy {
-    static constexpr bool Window = false;
-    static constexpr bool Improves = true;
-    static constexpr bool UsesG = true;
-    static constexpr bool UsesH = false;
-    using List = TBestFirstHeap;
-};
-struct TGreedyPolicy {
-    static constexpr bool Window = false;
-    static constexpr bool Improves = false;
-    static constexpr bool UsesG = false;
-    static constexpr bool UsesH = true;
-    using List = TBestFirstHeap;
-};
+using TWindowPolicy = TSearchPolicy<true, false, true, true>;
+using TAstarPolicy = TSearchPolicy<false, true, true, true>;
+using TDijkstraPolicy = TSearchPolicy<false, true, true, false>;
+using TGreedyPolicy = TSearchPolicy<false, false, false, true>;
 
 template <class Policy> inline double TextbookF(double H, double G) {
     if constexpr (Policy::UsesG && Policy::UsesH)
