@@ -85,7 +85,7 @@ TBatchRow RunBatchJob(const TBatchJob& Job, TMap& Map) {
             std::copy_n((*Job.Map)[X].begin(), MapSize + 2, Map[X].begin());
     } else {
         try {
-            LoadMapFile(Job.MapFile, Map, Row.Start, Row.Finish);
+            LoadMapInput(Job.MapFile, Map, Row.Start, Row.Finish);
         } catch (const EInOutError& E) {
             Row.Error = RunnerErrorReason(E); // the row names the file
             return Row;

@@ -36,7 +36,7 @@ std::string KindsHelp() {
                   "written.";
 }
 
-int RunGenCommand(const TGenOptions& O) {
+int RunGenCommand(const TGenOptions& O, TOutput& Out) {
     if (O.Kind.empty())
         throw EUsageError{"gen wants KIND and OUT.map"};
     if (O.Out.empty())
@@ -65,7 +65,7 @@ int RunGenCommand(const TGenOptions& O) {
     } catch (const std::invalid_argument& E) {
         throw ECommandError{O.Kind + " map: " + E.what()};
     }
-    SaveMap(O.Out, *Owner);
+    SaveMap(O.Out, *Owner, Out);
     return ExitFound;
 }
 
@@ -85,5 +85,5 @@ TCommand AddGenCommand(CLI::App& Root) {
     Sub->add_option("--start", O->Start, "put the start on this cell")->type_name("X,Y");
     Sub->add_option("--finish", O->Finish, "put the finish on this cell")->type_name("X,Y");
     Sub->footer(KindsHelp());
-    return {Sub, [O](TOutput&) { return RunGenCommand(*O); }};
+    return {Sub, [O](TOutput& Out) { return RunGenCommand(*O, Out); }};
 }

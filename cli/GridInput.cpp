@@ -79,7 +79,8 @@ TMapOwner FreshMap() {
 }
 
 bool IsBenchmarkMapFile(const std::string& Path) {
-    return ReadRegularFilePrefix(Path, 4) == "type";
+    // Standard input is read once, as a map file.
+    return !IsStandardStream(Path) && ReadRegularFilePrefix(Path, 4) == "type";
 }
 
 TGridInput LoadGridInput(const std::string& Path, TRules Rules,

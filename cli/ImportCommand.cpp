@@ -20,7 +20,7 @@ struct TImportOptions {
     std::optional<std::string> At;
 };
 
-int RunImportCommand(const TImportOptions& O) {
+int RunImportCommand(const TImportOptions& O, TOutput& Out) {
     if (O.Source.empty())
         throw EUsageError{"import wants BENCH.map and OUT.map"};
     if (O.Out.empty())
@@ -41,7 +41,7 @@ int RunImportCommand(const TImportOptions& O) {
         std::fprintf(stderr, "astar-grid-cli: the window has fewer than two free cells; the map is "
                              "written without a start and a finish\n");
     }
-    SaveMap(O.Out, Map);
+    SaveMap(O.Out, Map, Out);
     return ExitFound;
 }
 
@@ -63,5 +63,5 @@ TCommand AddImportCommand(CLI::App& Root) {
                 "Exit status: 0 the map was written, 2 bad usage, a benchmark map that is "
                 "malformed (the message gives its line and column) or a file that cannot be "
                 "read or written.");
-    return {Sub, [O](TOutput&) { return RunImportCommand(*O); }};
+    return {Sub, [O](TOutput& Out) { return RunImportCommand(*O, Out); }};
 }

@@ -6,6 +6,8 @@
 #include "FileError.h"
 #include "FileReader.h"
 #include "MapFile.h"
+#include "Output.h"
+#include "SafeFile.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -21,17 +23,24 @@ std::string MissingPoints(TGridPoint Start, TGridPoint Finish) {
            "; place them or give --start X,Y and --finish X,Y";
 }
 
+void LoadMapInput(const std::string& Path, TMap& Map, TGridPoint& Start, TGridPoint& Finish) {
+    if (IsStandardStream(Path))
+        LoadMapStream(STDIN_FILENO, "standard input", Map, Start, Finish);
+    else
+        LoadMapFile(Path, Map, Start, Finish);
+}
+
 void LoadPlacedMap(const std::string& Path, std::optional<TGridPoint> WantStart,
                    std::optional<TGridPoint> WantFinish, TMap& Map, TGridPoint& Start,
                    TGridPoint& Finish) {
-    LoadMapFile(Path, Map, Start, Finish);
+    LoadMapInput(Path, Map, Start, Finish);
     if (WantStart)
         Start = *WantStart;
     if (WantFinish)
         Finish = *WantFinish;
     const std::string Missing = MissingPoints(Start, Finish);
     if (!Missing.empty())
-        throw ECommandError{FileMessage(Path, Missing)};
+        throw ECommandError{FileMessage(IsStandardStream(Path) ? "standard input" : Path, Missing)};
 }
 
 TTextLines::TTextLines(const std::string& Path, std::size_t Limit)
@@ -71,8 +80,17 @@ bool TTextLines::Next(std::string_view& Line) {
     }
 }
 
-void SaveMap(const std::string& Path, TMap& Map) {
-    SaveMapFile(Path, Map);
+void WriteOutputFile(const std::string& Path, std::string_view Bytes, TOutput& Out) {
+    if (IsStandardStream(Path))
+        Out.Write(Bytes);
+    else
+        WriteFileSafely(Path, Bytes);
+}
+
+void SaveMap(const std::string& Path, const TMap& Map, TOutput& Out) {
+    const TMapBytes Bytes = SavedMapBytes(Map);
+    WriteOutputFile(
+        Path, std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()), Out);
 }
 
 TGridPoint ParseCorner(const std::string& Option, const std::string& Text) {

@@ -9,7 +9,19 @@
 #include <string>
 #include <string_view>
 
-// Loads a map file and places the points given over the file's own. Throws
+class TOutput;
+
+// "-" in place of a file: standard input for a map that is read, standard
+// output for a file that is written. Any other name is a file, and only a
+// regular one is read or written.
+inline bool IsStandardStream(const std::string& Path) {
+    return Path == "-";
+}
+
+// A map from a file, or from standard input for "-". Throws EInOutError.
+void LoadMapInput(const std::string& Path, TMap& Map, TGridPoint& Start, TGridPoint& Finish);
+
+// Loads a map (LoadMapInput) and places the points given over the file's own. Throws
 // EInOutError, or ECommandError naming the file when the map has no start or
 // finish cell and none was given.
 void LoadPlacedMap(const std::string& Path, std::optional<TGridPoint> WantStart,
@@ -39,8 +51,13 @@ private:
     bool Ended = false;
 };
 
-// Saves through the storage's writer. Throws EInOutError.
-void SaveMap(const std::string& Path, TMap& Map);
+// Writes Bytes as the file Path through the storage's writer, or to standard
+// output for "-". Throws EInOutError or EOutputError.
+void WriteOutputFile(const std::string& Path, std::string_view Bytes, TOutput& Out);
+
+// Writes the map as a map file does (WriteOutputFile). Throws EInOutError or
+// EOutputError.
+void SaveMap(const std::string& Path, const TMap& Map, TOutput& Out);
 
 struct TBenchmarkMap;
 

@@ -3,7 +3,6 @@
 #include "FileError.h"
 #include "MapView.h"
 #include "Png.h"
-#include "SafeFile.h"
 #include "SearchAnimation.h"
 #include "Shrink.h"
 
@@ -26,7 +25,8 @@ std::optional<TPictureFormat> PictureFormatOf(const std::string& Name) {
     return std::nullopt;
 }
 
-void WritePicture(const TMap& Map, const std::string& Path, TPictureFormat Format, int FitSize) {
+std::string PictureBytes(const TMap& Map, const std::string& Path, TPictureFormat Format,
+                         int FitSize) {
     std::string Bytes;
     try {
         if (Format == TPictureFormat::Gif)
@@ -38,5 +38,5 @@ void WritePicture(const TMap& Map, const std::string& Path, TPictureFormat Forma
     } catch (const std::runtime_error& E) { // the encoder gave up, for want of memory
         throw EInOutError(TFileCode::CannotEncode, Path, TFileStage::Write, 0, E.what());
     }
-    WriteFileSafely(Path, Bytes);
+    return Bytes;
 }

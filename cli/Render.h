@@ -12,6 +12,8 @@ enum class TPictureFormat { Png, Gif };
 // case; none for any other name.
 std::optional<TPictureFormat> PictureFormatOf(const std::string& Name);
 
-// FitSize, when above 0, scales a PNG picture down to fit FitSize x FitSize
-// pixels. Throws EInOutError when the file cannot be written.
-void WritePicture(const TMap& Map, const std::string& Path, TPictureFormat Format, int FitSize = 0);
+// The picture file's bytes; FitSize, when above 0, scales a PNG picture down to
+// fit FitSize x FitSize pixels. Throws EInOutError naming Path when the picture
+// cannot be encoded.
+std::string PictureBytes(const TMap& Map, const std::string& Path, TPictureFormat Format,
+                         int FitSize = 0);

@@ -10,7 +10,6 @@
 #include "Output.h"
 #include "Png.h"
 #include "Render.h"
-#include "SafeFile.h"
 #include "SearchAnimation.h"
 #include "SearchReport.h"
 #include "Shrink.h"
@@ -31,7 +30,8 @@ struct TRenderOptions {
 };
 
 // --compare A,B: the two searches of a map file side by side, stepped together.
-int RenderComparison(const TRenderOptions& O, TRules Rules, const TAnimationOptions& Animation) {
+int RenderComparison(const TRenderOptions& O, TRules Rules, const TAnimationOptions& Animation,
+                     TOutput& Out) {
     const std::vector<TAlgorithm> Two = ParseAlgorithms("--compare", O.Compare);
     if (Two.size() != 2)
         throw EUsageError{"--compare names two searches, A,B"};
@@ -43,8 +43,10 @@ int RenderComparison(const TRenderOptions& O, TRules Rules, const TAnimationOpti
     PrintWarnings(EndpointWarnings(*In.Grid, In.Start, In.Finish));
     for (TAlgorithm A : Two)
         CheckSearchRuns(*In.Grid, Rules, A);
-    WriteFileSafely(O.Picture, AnimateComparison(*In.Map, In.Start, In.Finish, Rules, Two[0], Rules,
-                                                 Two[1], Animation));
+    WriteOutputFile(
+        O.Picture,
+        AnimateComparison(*In.Map, In.Start, In.Finish, Rules, Two[0], Rules, Two[1], Animation),
+        Out);
     return ExitFound;
 }
 
@@ -54,7 +56,7 @@ constexpr int LargestThumbnail = 4096;
 // Any search, or a benchmark map, or a scale: the grid's own picture, or for a
 // map file searched by another search, the window's picture of its marks.
 int RenderGrid(const TRenderOptions& O, TPictureFormat Format, TRules Rules, TAlgorithm Algorithm,
-               const TAnimationOptions& Animation, int FitSize) {
+               const TAnimationOptions& Animation, int FitSize, TOutput& Out) {
     const bool Search = O.Find || O.Animate;
     TGridInput In;
     if (Search) {
@@ -80,8 +82,10 @@ int RenderGrid(const TRenderOptions& O, TPictureFormat Format, TRules Rules, TAl
             Wanted = std::clamp(FitSize / std::max(Grid.Width(), Grid.Height()), 1, 64);
         Scale = GridPictureScale(Grid, Wanted);
         if (O.Animate) {
-            WriteFileSafely(O.Picture, AnimateGridSearch(Grid, In.Start, In.Finish, Rules,
-                                                         Algorithm, Scale, Animation));
+            WriteOutputFile(
+                O.Picture,
+                AnimateGridSearch(Grid, In.Start, In.Finish, Rules, Algorithm, Scale, Animation),
+                Out);
             return ExitFound;
         }
     } catch (const std::invalid_argument& E) {
@@ -101,7 +105,7 @@ int RenderGrid(const TRenderOptions& O, TPictureFormat Format, TRules Rules, TAl
     }
     if (!In.Benchmark && !O.Scale) {
         ApplyMarks(Grid, Marks, *In.Map);
-        WritePicture(*In.Map, O.Picture, Format, FitSize);
+        WriteOutputFile(O.Picture, PictureBytes(*In.Map, O.Picture, Format, FitSize), Out);
         return ExitFound;
     }
     std::string Bytes;
@@ -113,17 +117,21 @@ int RenderGrid(const TRenderOptions& O, TPictureFormat Format, TRules Rules, TAl
     } catch (const std::runtime_error& E) { // the encoder gave up, for want of memory
         throw EInOutError(TFileCode::CannotEncode, O.Picture, TFileStage::Write, 0, E.what());
     }
-    WriteFileSafely(O.Picture, Bytes);
+    WriteOutputFile(O.Picture, Bytes, Out);
     return ExitFound;
 }
 
-int RunRenderCommand(const TRenderOptions& O) {
+int RunRenderCommand(const TRenderOptions& O, TOutput& Out) {
     if (O.Map.empty())
         throw EUsageError{"render wants MAP and OUT.png or OUT.gif"};
     if (O.Picture.empty())
         throw EUsageError{"render wants OUT.png or OUT.gif, the picture to write, after MAP"};
     // The name says what the file holds; nothing is guessed from it.
-    const std::optional<TPictureFormat> Format = PictureFormatOf(O.Picture);
+    // Standard output ("-") takes what --animate asks for.
+    const std::optional<TPictureFormat> Format =
+        IsStandardStream(O.Picture)
+            ? std::optional<TPictureFormat>(O.Animate ? TPictureFormat::Gif : TPictureFormat::Png)
+            : PictureFormatOf(O.Picture);
     if (!Format)
         throw EUsageError{"render writes OUT.png or OUT.gif: the name's ending gives the format, "
                           "and '" +
@@ -148,11 +156,11 @@ int RunRenderCommand(const TRenderOptions& O) {
     if (O.Compare) {
         if (O.Size)
             throw EUsageError{"--size shrinks a PNG picture, not an animation"};
-        return RenderComparison(O, Rules, Animation);
+        return RenderComparison(O, Rules, Animation, Out);
     }
     if (O.Scale || Rules != TRules::AstarGrid || Algorithm != TAlgorithm::AstarGrid ||
         IsBenchmarkMapFile(O.Map))
-        return RenderGrid(O, *Format, Rules, Algorithm, Animation, FitSize);
+        return RenderGrid(O, *Format, Rules, Algorithm, Animation, FitSize, Out);
 
     const std::optional<TGridPoint> WantStart = ParseCell("--start", O.Start);
     const std::optional<TGridPoint> WantFinish = ParseCell("--finish", O.Finish);
@@ -163,16 +171,16 @@ int RunRenderCommand(const TRenderOptions& O) {
     if (O.Animate) {
         LoadPlacedMap(O.Map, WantStart, WantFinish, Map, Start, Finish);
         const std::string Gif = AnimateSearch(Map, Start, Finish, Animation);
-        WriteFileSafely(O.Picture, Gif);
+        WriteOutputFile(O.Picture, Gif, Out);
         return ExitFound;
     }
     if (O.Find) {
         LoadPlacedMap(O.Map, WantStart, WantFinish, Map, Start, Finish);
         RunFind(Map, Start, Finish);
     } else {
-        LoadMapFile(O.Map, Map, Start, Finish);
+        LoadMapInput(O.Map, Map, Start, Finish);
     }
-    WritePicture(Map, O.Picture, *Format, FitSize);
+    WriteOutputFile(O.Picture, PictureBytes(Map, O.Picture, *Format, FitSize), Out);
     return ExitFound;
 }
 
@@ -230,5 +238,5 @@ TCommand AddRenderCommand(CLI::App& Root) {
         ->type_name("PX");
     Sub->footer("Exit status: 0 the picture was written, 2 bad usage, a map that cannot be read "
                 "or a picture that cannot be written.");
-    return {Sub, [O](TOutput&) { return RunRenderCommand(*O); }};
+    return {Sub, [O](TOutput& Out) { return RunRenderCommand(*O, Out); }};
 }

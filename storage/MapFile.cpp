@@ -59,11 +59,16 @@ void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridP
     FinishPoint = Finish;
 }
 
-void SaveMapFile(const std::string& Path, const TMap& Map) {
+TMapBytes SavedMapBytes(const TMap& Map) {
     TMapBytes Bytes = EncodeMap(Map);
     for (std::size_t At = 1; At < Bytes.size(); At += 2)
         if (IsSearchMark(Bytes[At]))
             Bytes[At] = mkNone;
+    return Bytes;
+}
+
+void SaveMapFile(const std::string& Path, const TMap& Map) {
+    const TMapBytes Bytes = SavedMapBytes(Map);
     WriteFileSafely(Path,
                     std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
 }
@@ -72,4 +77,10 @@ void LoadMapFile(const std::string& Path, TMap& Map, TGridPoint& StartPoint,
                  TGridPoint& FinishPoint) {
     const std::string Bytes = ReadRegularFilePrefix(Path, MapFileSize);
     DecodeMap(Bytes, Map, StartPoint, FinishPoint, Path);
+}
+
+void LoadMapStream(int Fd, const std::string& Name, TMap& Map, TGridPoint& StartPoint,
+                   TGridPoint& FinishPoint) {
+    const std::string Bytes = ReadToEnd(Fd, Name, MapFileSize, MapFileSize, TLonger::Ignore);
+    DecodeMap(Bytes, Map, StartPoint, FinishPoint, Name);
 }

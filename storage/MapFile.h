@@ -26,8 +26,10 @@ TMapBytes EncodeMap(const TMap& Map);
 void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
                const std::string& Path = std::string());
 
-// Writes the map with every search mark as mkNone, through WriteFileSafely.
-// Throws EInOutError.
+// The bytes a save writes: the map with every search mark as mkNone.
+TMapBytes SavedMapBytes(const TMap& Map);
+
+// Writes SavedMapBytes through WriteFileSafely. Throws EInOutError.
 void SaveMapFile(const std::string& Path, const TMap& Map);
 
 // Reads the first 6272 bytes of a regular file and decodes them; a map is
@@ -36,3 +38,8 @@ void SaveMapFile(const std::string& Path, const TMap& Map);
 // EInOutError.
 void LoadMapFile(const std::string& Path, TMap& Map, TGridPoint& StartPoint,
                  TGridPoint& FinishPoint);
+
+// The same from a descriptor already open, whatever it is (standard input as a
+// pipe): its first 6272 bytes, the rest left unread. Name names it in an error.
+void LoadMapStream(int Fd, const std::string& Name, TMap& Map, TGridPoint& StartPoint,
+                   TGridPoint& FinishPoint);

@@ -9,9 +9,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -124,6 +131,161 @@ TEST_F(CliFiles, AShortNameIsNamedWhateverTheText) {
         EXPECT_EQ(R.Err, C.Says);
     }
     std::filesystem::current_path(Was);
+}
+
+// A run with In on standard input and standard output a pipe, as in a shell
+// pipeline.
+TProgramRun CliInPipeline(const std::vector<std::string>& Arguments, const std::string& In) {
+    int Input[2], Output[2];
+    TProgramRun Run;
+    if (pipe2(Input, O_CLOEXEC) != 0 || pipe2(Output, O_CLOEXEC) != 0)
+        return Run;
+    TTempDir Dir;
+    const std::string ErrPath = Dir.File("stderr");
+    const int ErrFd = ::open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, Input[0], 0);
+    posix_spawn_file_actions_adddup2(&Actions, Output[1], 1);
+    posix_spawn_file_actions_adddup2(&Actions, ErrFd, 2);
+    std::vector<char*> Argv{const_cast<char*>(CLI_PROGRAM)};
+    for (const std::string& A : Arguments)
+        Argv.push_back(const_cast<char*>(A.c_str()));
+    Argv.push_back(nullptr);
+    pid_t Pid = 0;
+    const bool Started =
+        posix_spawn(&Pid, CLI_PROGRAM, &Actions, nullptr, Argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&Actions);
+    ::close(Input[0]);
+    ::close(Output[1]);
+    ::close(ErrFd);
+    std::thread Feed([&] {
+        // A program that stops reading early makes this write fail, not the test.
+        sigset_t Pipe;
+        sigemptyset(&Pipe);
+        sigaddset(&Pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &Pipe, nullptr);
+        for (std::size_t Done = 0; Done < In.size();) {
+            const ssize_t N = ::write(Input[1], In.data() + Done, In.size() - Done);
+            if (N <= 0)
+                break;
+            Done += static_cast<std::size_t>(N);
+        }
+        ::close(Input[1]);
+    });
+    char Buffer[65536];
+    for (ssize_t N; (N = ::read(Output[0], Buffer, sizeof Buffer)) > 0;)
+        Run.Out.append(Buffer, static_cast<std::size_t>(N));
+    ::close(Output[0]);
+    Feed.join();
+    int Wait = 0;
+    if (Started && waitpid(Pid, &Wait, 0) == Pid && WIFEXITED(Wait))
+        Run.Status = WEXITSTATUS(Wait);
+    Run.Err = ReadBytes(ErrPath);
+    return Run;
+}
+
+// "-" is standard input for a map and standard output for a written file: the
+// same bytes as the run with named files gives.
+TEST_F(CliFiles, ADashIsStandardInputOrOutput) {
+    const std::string Good = Map(), MapBytes = ReadBytes(Good);
+    const std::string Png = Dir.File("named.png"), Gif = Dir.File("named.gif");
+    const std::string Made = Dir.File("made.map");
+    ASSERT_EQ(Cli({"render", Good, Png}).Status, 0);
+    ASSERT_EQ(Cli({"render", Good, Gif, "--animate"}).Status, 0);
+    ASSERT_EQ(Cli({"gen", "maze", Made, "--seed", "7"}).Status, 0);
+    const std::string Found = Cli({"find", Good}).Out;
+    const struct {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        std::string In;
+        std::string Out;         // on standard output
+        std::string File, Bytes; // a file written, and what it holds
+    } Cases[] = {
+        {"find's map", {"find", "-"}, MapBytes, Found, "", ""},
+        {"find's map, more than a map piped in", {"find", "-"}, MapBytes + "tail", Found, "", ""},
+        {"render's map",
+         {"render", "-", Dir.File("in.png")},
+         MapBytes,
+         "",
+         Dir.File("in.png"),
+         ReadBytes(Png)},
+        {"render's picture", {"render", Good, "-"}, "", ReadBytes(Png), "", ""},
+        {"render --animate's picture",
+         {"render", Good, "-", "--animate"},
+         "",
+         ReadBytes(Gif),
+         "",
+         ""},
+        {"gen's map", {"gen", "maze", "-", "--seed", "7"}, "", ReadBytes(Made), "", ""},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TProgramRun R = CliInPipeline(C.Arguments, C.In);
+        EXPECT_EQ(R.Status, 0) << R.Err;
+        EXPECT_EQ(R.Err, "");
+        EXPECT_TRUE(R.Out == C.Out) << R.Out.size() << " bytes on standard output";
+        if (!C.File.empty()) {
+            EXPECT_TRUE(ReadBytes(C.File) == C.Bytes);
+        }
+    }
+    // batch - reads one map from standard input, as a row of its own.
+    const TProgramRun B = CliInPipeline({"batch", "-", Good, "--format", "jsonl"}, MapBytes);
+    EXPECT_EQ(B.Status, 0) << B.Err;
+    const std::vector<std::string> Rows = Lines(B.Out);
+    ASSERT_EQ(Rows.size(), 2u) << B.Out;
+    nlohmann::json Piped = nlohmann::json::parse(Rows[0]), Named = nlohmann::json::parse(Rows[1]);
+    EXPECT_EQ(Piped["file"], "-");
+    for (nlohmann::json* J : {&Piped, &Named}) {
+        J->erase("file");
+        J->erase("microseconds");
+    }
+    EXPECT_EQ(Piped, Named);
+    // A short map piped in is refused as a short file is, named as standard input.
+    const TProgramRun Short = CliInPipeline({"find", "-"}, MapBytes.substr(0, 100));
+    EXPECT_EQ(Short.Status, 2);
+    EXPECT_EQ(Short.Err, "astar-grid-cli: standard input: Read beyond end of file\n");
+}
+
+// A named path that leads to a pipe or a terminal (/dev/stdin, /dev/stdout) is
+// refused as one, not taken for a missing file; "-" is the way to a stream.
+TEST_F(CliFiles, ANamedPathToAPipeOrATerminalIsRefusedAsSuch) {
+    const std::string Good = Map();
+    int Pipe[2];
+    ASSERT_EQ(pipe2(Pipe, O_CLOEXEC), 0);
+    const TSinkRun ToPipe = CliToFd({"gen", "maze", "/dev/stdout"}, Pipe[1], false);
+    ::close(Pipe[0]);
+    ::close(Pipe[1]);
+    EXPECT_EQ(ToPipe.Status, 2);
+    EXPECT_EQ(ToPipe.Err,
+              "astar-grid-cli: /dev/stdout: File access denied: a pipe, not a regular file\n");
+
+    const TProgramRun FromPipe = CliInPipeline({"find", "/dev/stdin"}, ReadBytes(Good));
+    EXPECT_EQ(FromPipe.Status, 2);
+    EXPECT_EQ(FromPipe.Err,
+              "astar-grid-cli: /dev/stdin: File access denied: a pipe, not a regular file\n");
+
+    const int Master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (Master < 0 || ::grantpt(Master) != 0 || ::unlockpt(Master) != 0)
+        GTEST_SKIP() << "no pseudo-terminal";
+    const int Terminal = ::open(::ptsname(Master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(Terminal, 0);
+    const TSinkRun ToTerminal = CliToFd({"gen", "maze", "/dev/stdout"}, Terminal, false);
+    ::close(Terminal);
+    ::close(Master);
+    EXPECT_EQ(ToTerminal.Status, 2);
+    EXPECT_EQ(ToTerminal.Err,
+              "astar-grid-cli: /dev/stdout: File access denied: a terminal, not a regular file\n");
+
+    // Standard output a file: the name leads to that file, which is written.
+    const std::string Out = Dir.File("out.map");
+    WriteBytes(Out, "old");
+    const int File = ::open(Out.c_str(), O_WRONLY | O_CLOEXEC);
+    const TSinkRun ToFile = CliToFd({"gen", "maze", "/dev/stdout"}, File, false);
+    ::close(File);
+    EXPECT_EQ(ToFile.Status, 0) << ToFile.Err;
+    ASSERT_EQ(Cli({"gen", "maze", Dir.File("named.map")}).Status, 0);
+    EXPECT_TRUE(ReadBytes(Out) == ReadBytes(Dir.File("named.map")));
 }
 
 } // namespace
