@@ -224,7 +224,10 @@ TEST_F(CliFiles, ADashIsStandardInputOrOutput) {
         const TProgramRun R = CliInPipeline(C.Arguments, C.In);
         EXPECT_EQ(R.Status, 0) << R.Err;
         EXPECT_EQ(R.Err, "");
-        EXPECT_TRUE(R.Out == C.Out) << R.Out.size() << " bytes on standard output";
+        // find's time line differs from run to run: its length line is compared.
+        const bool Timed = C.Arguments[0] == "find";
+        EXPECT_TRUE(Timed ? Lines(R.Out).at(0) == Lines(C.Out).at(0) : R.Out == C.Out)
+            << R.Out.size() << " bytes on standard output";
         if (!C.File.empty()) {
             EXPECT_TRUE(ReadBytes(C.File) == C.Bytes);
         }
