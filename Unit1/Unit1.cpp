@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <string>
 
 TMap Map;
@@ -46,13 +47,21 @@ constexpr QRgb clNavy = qRgb(0, 0, 128);
 constexpr QRgb clYellow = qRgb(255, 255, 0);
 constexpr QRgb clAqua = qRgb(0, 255, 255);
 
+// The text a failure is reported with; running out of memory has the
+// platform's own words.
+QString FailureText(const std::exception& E) {
+    if (dynamic_cast<const std::bad_alloc*>(&E))
+        return QStringLiteral("Out of memory");
+    return QString::fromUtf8(E.what());
+}
+
 // Runs a handler the way the application runs every event: a failure is shown
 // in the error report and the program goes on.
 template <class F> void Guarded(F&& Handler) {
     try {
         Handler();
     } catch (const std::exception& E) {
-        ShowErrorReport(QString::fromUtf8(E.what()));
+        ShowErrorReport(FailureText(E));
     }
 }
 
@@ -229,7 +238,7 @@ void TForm1::closeEvent(QCloseEvent* Event) {
     } catch (const std::exception& E) {
         // The log could not be kept: the window stays open so nothing is lost,
         // unless the user would rather lose it than keep the program running.
-        if (AskCloseWithoutSaving(QString::fromUtf8(E.what())))
+        if (AskCloseWithoutSaving(FailureText(E)))
             Event->accept();
         else
             Event->ignore();

@@ -291,4 +291,38 @@ TEST_F(CliFiles, ANamedPathToAPipeOrATerminalIsRefusedAsSuch) {
     EXPECT_TRUE(ReadBytes(Out) == ReadBytes(Dir.File("named.map")));
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool AddressSpaceLimitWorks = false; // the sanitizers reserve terabytes up front
+#else
+constexpr bool AddressSpaceLimitWorks = true;
+#endif
+
+// A benchmark map too large for the memory the runner may use: a message that
+// names it, exit 2, and no map written; never an abort.
+TEST_F(CliFiles, OutOfMemoryIsAMessageNamingTheFile) {
+    if (!AddressSpaceLimitWorks)
+        GTEST_SKIP() << "an address-space limit does not work under the sanitizers";
+    const std::string Big = Dir.File("big.map"), Out = Dir.File("out.map");
+    {
+        // 48 MiB: read once it fits the limit below, its grid beside it does not.
+        constexpr int Width = 4096, Height = 12288;
+        std::string Text = "type octile\nheight " + std::to_string(Height) + "\nwidth " +
+                           std::to_string(Width) + "\nmap\n";
+        const std::string Row = std::string(Width, '.') + "\n";
+        Text.reserve(Text.size() + Row.size() * Height);
+        for (int Y = 0; Y < Height; ++Y)
+            Text += Row;
+        WriteBytes(Big, Text);
+    }
+    for (const char* Kib : {"30000", "80000"}) {
+        SCOPED_TRACE(Kib);
+        const TProgramRun R =
+            RunProgram("/bin/sh", {"-c", std::string("ulimit -v ") + Kib + " && exec \"$0\" \"$@\"",
+                                   CLI_PROGRAM, "import", Big, Out});
+        EXPECT_EQ(R.Status, 2);
+        EXPECT_EQ(R.Err, "astar-grid-cli: " + Big + ": out of memory\n");
+        EXPECT_FALSE(std::filesystem::exists(Out));
+    }
+}
+
 } // namespace
