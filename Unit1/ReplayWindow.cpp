@@ -402,9 +402,20 @@ int TReplayWindow::StepCount() const {
     return std::max(FirstCount(), Second ? Second->Expansions() + 1 : 0);
 }
 
-bool TReplayWindow::SideBySideFits(int AreaWidth) {
-    constexpr int Frame = 16; // a window manager's borders, left and right
-    return SideBySideSize().width() + Frame <= AreaWidth;
+bool TReplayWindow::StackOn(QSize Area) {
+    // A window manager's borders: left and right, and a title bar above.
+    const QSize Frame(16, 32);
+    const QSize Side = SideBySideSize() + Frame, Stack = StackedSize() + Frame;
+    if (Side.width() <= Area.width())
+        return false;
+    if (Stack.height() <= Area.height())
+        return true;
+    const auto Hidden = [Area](QSize S) {
+        const long long Shown =
+            1LL * std::min(S.width(), Area.width()) * std::min(S.height(), Area.height());
+        return 1LL * S.width() * S.height() - Shown;
+    };
+    return Hidden(Stack) < Hidden(Side);
 }
 
 void TReplayWindow::UpdateChoices() {
@@ -440,7 +451,7 @@ bool TReplayWindow::OpenSecond(TAlgorithm Algorithm, TRules Rules) {
     }
     const QScreen* Screen = this->screen();
     const QRect Area = Screen ? Screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    Stacked_ = !SideBySideFits(Area.width());
+    Stacked_ = StackOn(Area.size());
     const QSize Size = Stacked_ ? StackedSize() : SideBySideSize();
     FirstPaneLabel->setGeometry(0, 573, 561, 36);
     if (Stacked_) {

@@ -96,8 +96,10 @@ public:
     void CloseSecond();
     bool Comparing() const { return SecondPicture != nullptr; }
     bool Stacked() const { return Stacked_; }
-    // Whether two panes side by side fit a screen area this wide, frame included.
-    static bool SideBySideFits(int AreaWidth);
+    // Whether the two panes go one above the other on a screen area of this
+    // size: where side by side they do not fit its width and stacked they fit
+    // its height, or, where neither fits, where stacked hides less of them.
+    static bool StackOn(QSize Area);
     static QSize SingleSize() { return {912, 573}; }
     static QSize SideBySideSize() { return {912 + 569, 573 + 40}; }
     static QSize StackedSize() { return {912, 573 + 40 + 569 + 40}; }

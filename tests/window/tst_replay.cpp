@@ -784,10 +784,18 @@ void TReplayTest::secondPaneStepsTogether() {
     F->Click(R->CompareButton);
     QVERIFY(R->Comparing() && R->SecondPicture && R->SecondPicture->isVisible());
     QCOMPARE(R->CompareButton->text(), QStringLiteral("Убрать"));
-    // The offscreen screen is too narrow for both side by side.
-    QVERIFY(R->Stacked());
-    QCOMPARE(R->size(), TReplayWindow::StackedSize());
-    QVERIFY(R->SecondPicture->geometry().top() >= R->Picture->geometry().bottom());
+    // As the screen's size decides.
+    const QRect Area = R->screen()->availableGeometry();
+    QCOMPARE(R->Stacked(), TReplayWindow::StackOn(Area.size()));
+    if (R->Stacked()) {
+        QCOMPARE(R->size(), TReplayWindow::StackedSize());
+        QVERIFY(R->SecondPicture->geometry().top() >= R->Picture->geometry().bottom());
+    } else {
+        QCOMPARE(R->size(), TReplayWindow::SideBySideSize());
+        QVERIFY(R->SecondPicture->geometry().left() >= R->OpenList->geometry().right());
+        QCOMPARE(R->SecondPicture->geometry().top(), R->Picture->geometry().top());
+    }
+    QVERIFY(R->SecondPaneLabel->geometry().top() >= R->SecondPicture->geometry().bottom());
 
     // The same search on its own, to hold the pane's pictures to.
     TRecordedSearch Own(Map, StartPoint, FinishPoint, TRules(Rules), TAlgorithm(Algorithm));
@@ -840,19 +848,24 @@ void TReplayTest::secondPaneStepsTogether() {
 }
 
 void TReplayTest::sideBySideWhereTheScreenHasRoom_data() {
-    QTest::addColumn<int>("Width");
-    QTest::addColumn<bool>("Fits");
-    const int Both = TReplayWindow::SideBySideSize().width();
-    QTest::newRow("a wide screen") << 1920 << true;
-    QTest::newRow("just wide enough") << Both + 16 << true;
-    QTest::newRow("a pixel short") << Both + 15 << false;
-    QTest::newRow("1280") << 1280 << false;
+    QTest::addColumn<QSize>("Area");
+    QTest::addColumn<bool>("Stack");
+    const QSize Both = TReplayWindow::SideBySideSize() + QSize(16, 32);
+    const QSize Stacked = TReplayWindow::StackedSize() + QSize(16, 32);
+    QTest::newRow("a wide screen") << QSize(1920, 1080) << false;
+    QTest::newRow("just wide enough") << QSize(Both.width(), 700) << false;
+    QTest::newRow("a pixel short, tall enough")
+        << QSize(Both.width() - 1, Stacked.height()) << true;
+    QTest::newRow("portrait") << QSize(1080, 1920) << true;
+    // Neither fits: the layout that hides less.
+    QTest::newRow("1366 x 768") << QSize(1366, 768) << false;
+    QTest::newRow("narrow, nearly tall enough") << QSize(1000, Stacked.height() - 10) << true;
 }
 
 void TReplayTest::sideBySideWhereTheScreenHasRoom() {
-    QFETCH(int, Width);
-    QFETCH(bool, Fits);
-    QCOMPARE(TReplayWindow::SideBySideFits(Width), Fits);
+    QFETCH(QSize, Area);
+    QFETCH(bool, Stack);
+    QCOMPARE(TReplayWindow::StackOn(Area), Stack);
 }
 
 void TReplayTest::jumpPointsOnlyWhereAllowed() {
