@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -237,6 +237,30 @@ TEST_F(Batch, ShowsAProgressBarOnlyOnATerminal) {
     EXPECT_EQ(Cli(Arguments).Err, ""); // a file: no bar
 }
 
+// The text with every progress bar taken out that is cleared again right after
+// it: "\r[" 40 of '#' and '.', "] DONE/TOTAL", then "\r\e[K". Anything else stays.
+std::string WithoutClearedBars(std::string Text) {
+    const std::string Clear = "\r\x1b[K";
+    for (std::size_t From = 0, At; (At = Text.find("\r[", From)) != std::string::npos;) {
+        const std::size_t End = Text.find(Clear, At + 2);
+        bool Bar =
+            End != std::string::npos && End >= At + 44 && Text.compare(At + 42, 2, "] ") == 0;
+        for (std::size_t I = At + 2; Bar && I < At + 42; ++I)
+            Bar = Text[I] == '#' || Text[I] == '.';
+        std::size_t Digits = 0, Slashes = 0;
+        for (std::size_t I = At + 44; Bar && I < End; ++I) {
+            Digits += std::isdigit(static_cast<unsigned char>(Text[I])) != 0;
+            Slashes += Text[I] == '/';
+            Bar = Bar && (std::isdigit(static_cast<unsigned char>(Text[I])) || Text[I] == '/');
+        }
+        if (Bar && Slashes == 1 && Digits >= 2)
+            Text.erase(At, End + Clear.size() - At);
+        else
+            From = At + 1;
+    }
+    return Text;
+}
+
 // With the rows on the same terminal the bar leaves its line before any row is
 // written: taking out every bar together with the clearing that ends it leaves
 // exactly the rows. The maps are given over and over, for more rows than the
@@ -249,10 +273,10 @@ TEST_F(Batch, TheProgressBarStepsAsideForRowsOnTheSameTerminal) {
     Arguments.insert(Arguments.end(), {"--jobs", "4"});
     const std::string Terminal = CliOnTerminal(Arguments, true, {});
     EXPECT_NE(Terminal.find("\r["), std::string::npos) << Terminal; // a bar was drawn
-    std::string Rows = std::regex_replace(
-        Terminal, std::regex("\r\\[[#.]{40}\\] [0-9]+/[0-9]+\r\x1b\\[K"), std::string());
-    Rows = std::regex_replace(Rows, std::regex("\r\n"), "\n"); // the terminal's line ends
-    EXPECT_EQ(Rows.find('\r'), std::string::npos) << Rows;     // no bar left standing
+    std::string Rows = WithoutClearedBars(Terminal);
+    for (std::size_t At; (At = Rows.find("\r\n")) != std::string::npos;)
+        Rows.erase(At, 1);                                 // the terminal's line ends
+    EXPECT_EQ(Rows.find('\r'), std::string::npos) << Rows; // no bar left standing
     EXPECT_EQ(Rows.find('\x1b'), std::string::npos) << Rows;
     EXPECT_EQ(Untimed(Rows), Untimed(Cli(Arguments).Out));
 }
