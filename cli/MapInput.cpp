@@ -43,43 +43,6 @@ void LoadPlacedMap(const std::string& Path, std::optional<TGridPoint> WantStart,
         throw ECommandError{FileMessage(IsStandardStream(Path) ? "standard input" : Path, Missing)};
 }
 
-TTextLines::TTextLines(const std::string& Path, std::size_t Limit)
-    : Path(Path), Limit(Limit), File(OpenRegularFile(Path)) {}
-
-bool TTextLines::Next(std::string_view& Line) {
-    constexpr std::size_t Piece = std::size_t(1) << 20;
-    for (;;) {
-        const std::size_t End = Buffer.find('\n', From);
-        if (End != std::string::npos) {
-            Line = std::string_view(Buffer).substr(From, End - From);
-            From = End + 1;
-            return true;
-        }
-        if (Ended) {
-            if (From == Buffer.size())
-                return false;
-            Line = std::string_view(Buffer).substr(From);
-            From = Buffer.size();
-            return true;
-        }
-        Buffer.erase(0, From);
-        From = 0;
-        const std::size_t Kept = Buffer.size();
-        Buffer.resize(Kept + Piece);
-        ssize_t N;
-        while ((N = ::read(File.Get(), Buffer.data() + Kept, Piece)) < 0 && errno == EINTR) {
-        }
-        if (N < 0)
-            throw ErrorFromErrno(errno, Path, TFileStage::Read);
-        Buffer.resize(Kept + static_cast<std::size_t>(N));
-        Total += static_cast<std::size_t>(N);
-        if (Total > Limit)
-            throw EInOutError(TFileCode::TooLarge, Path, TFileStage::Read, 0,
-                              std::to_string(Limit));
-        Ended = N == 0;
-    }
-}
-
 void WriteOutputFile(const std::string& Path, std::string_view Bytes, TOutput& Out) {
     if (IsStandardStream(Path))
         Out.Write(Bytes);

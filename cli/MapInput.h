@@ -1,7 +1,7 @@
 // Reading the runner's input files.
 #pragma once
 
-#include "Fd.h"
+#include "FileReader.h"
 #include "PathFinder.h"
 
 #include <cstddef>
@@ -30,26 +30,6 @@ void LoadPlacedMap(const std::string& Path, std::optional<TGridPoint> WantStart,
 
 // The same check of the two points, as a message; empty when both are placed.
 std::string MissingPoints(TGridPoint Start, TGridPoint Finish);
-
-// A regular file of at most Limit bytes a line at a time, read in pieces of a
-// megabyte, so that a large file is never held whole.
-class TTextLines {
-public:
-    // Opens as the storage's reader does. Throws EInOutError.
-    TTextLines(const std::string& Path, std::size_t Limit);
-    // The next line without its LF, valid until the next call; false at the end.
-    // Throws EInOutError.
-    bool Next(std::string_view& Line);
-
-private:
-    std::string Path;
-    std::size_t Limit;
-    TFd File;
-    std::string Buffer;
-    std::size_t From = 0;  // where the next line begins in Buffer
-    std::size_t Total = 0; // bytes read
-    bool Ended = false;
-};
 
 // Writes Bytes as the file Path through the storage's writer, or to standard
 // output for "-". Throws EInOutError or EOutputError.

@@ -102,3 +102,35 @@ std::string ReadRegularFilePrefix(const std::string& Path, std::size_t Bytes) {
     const TFd File = OpenRegularFile(Path);
     return ReadToEnd(File.Get(), Path, Bytes, Bytes, TLonger::Ignore);
 }
+
+TTextLines::TTextLines(const std::string& Path, std::size_t Limit)
+    : Path(Path), Limit(Limit), File(OpenRegularFile(Path)) {}
+
+bool TTextLines::Next(std::string_view& Line) {
+    constexpr std::size_t Piece = std::size_t(1) << 20;
+    for (;;) {
+        const std::size_t End = Buffer.find('\n', From);
+        if (End != std::string::npos) {
+            Line = std::string_view(Buffer).substr(From, End - From);
+            From = End + 1;
+            return true;
+        }
+        if (Ended) {
+            if (From == Buffer.size())
+                return false;
+            Line = std::string_view(Buffer).substr(From);
+            From = Buffer.size();
+            return true;
+        }
+        Buffer.erase(0, From);
+        From = 0;
+        const std::size_t Kept = Buffer.size();
+        Buffer.resize(Kept + Piece);
+        const ssize_t N = ReadSome(File.Get(), Buffer.data() + Kept, Piece, Path);
+        Buffer.resize(Kept + static_cast<std::size_t>(N));
+        Total += static_cast<std::size_t>(N);
+        if (Total > Limit)
+            RefuseLarger(Path, Limit);
+        Ended = N == 0;
+    }
+}

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Opens Path for reading, without blocking. Throws EInOutError.
 TFd OpenRegularFile(const std::string& Path);
@@ -32,3 +33,23 @@ std::string ReadRegularFile(const std::string& Path, std::size_t Limit);
 // The first Bytes bytes of a regular file, fewer where it is shorter. Throws
 // EInOutError.
 std::string ReadRegularFilePrefix(const std::string& Path, std::size_t Bytes);
+
+// A regular file of at most Limit bytes a line at a time, read in pieces of a
+// megabyte, so that a large file is never held whole.
+class TTextLines {
+public:
+    // Opens as OpenRegularFile does. Throws EInOutError.
+    TTextLines(const std::string& Path, std::size_t Limit);
+    // The next line without its LF, valid until the next call; false at the end.
+    // Throws EInOutError.
+    bool Next(std::string_view& Line);
+
+private:
+    std::string Path;
+    std::size_t Limit;
+    TFd File;
+    std::string Buffer;
+    std::size_t From = 0;  // where the next line begins in Buffer
+    std::size_t Total = 0; // bytes read
+    bool Ended = false;
+};
