@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -77,6 +78,12 @@ void ShowErrorReport(const QString& Text) {
 
 void SetInformationHook(TErrorReportHook H) {
     InformationHook() = std::move(H);
+}
+
+QString FailureText(const std::exception& E) {
+    if (dynamic_cast<const std::bad_alloc*>(&E))
+        return QStringLiteral("Out of memory");
+    return QString::fromUtf8(E.what());
 }
 
 void ShowInformation(const QString& Text) {

@@ -6,9 +6,24 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 void ShowErrorReport(const QString& Text);
+
+// The text a failure is reported with; running out of memory has the
+// platform's own words.
+QString FailureText(const std::exception& E);
+
+// Runs a handler the way the application runs every event: a failure is shown
+// in the error report and the program goes on.
+template <class F> void Guarded(F&& Handler) {
+    try {
+        Handler();
+    } catch (const std::exception& E) {
+        ShowErrorReport(FailureText(E));
+    }
+}
 
 // While set, ShowErrorReport hands the text to Hook instead of showing it.
 using TErrorReportHook = std::function<void(const QString& Text)>;

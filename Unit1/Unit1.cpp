@@ -2,6 +2,7 @@
 
 #include "CellHint.h"
 #include "CloseQuestion.h"
+#include "EditingComforts.h"
 #include "ErrorReport.h"
 #include "FileDialog.h"
 #include "FileError.h"
@@ -46,24 +47,6 @@ constexpr QRgb clRed = qRgb(255, 0, 0);
 constexpr QRgb clNavy = qRgb(0, 0, 128);
 constexpr QRgb clYellow = qRgb(255, 255, 0);
 constexpr QRgb clAqua = qRgb(0, 255, 255);
-
-// The text a failure is reported with; running out of memory has the
-// platform's own words.
-QString FailureText(const std::exception& E) {
-    if (dynamic_cast<const std::bad_alloc*>(&E))
-        return QStringLiteral("Out of memory");
-    return QString::fromUtf8(E.what());
-}
-
-// Runs a handler the way the application runs every event: a failure is shown
-// in the error report and the program goes on.
-template <class F> void Guarded(F&& Handler) {
-    try {
-        Handler();
-    } catch (const std::exception& E) {
-        ShowErrorReport(FailureText(E));
-    }
-}
 
 } // namespace
 
@@ -166,28 +149,53 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
                            SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5})
         ToolGroup->addButton(B);
 
+    // Beside the window's own: tooltips, keys, drops, and the undo history
+    // that New, Open, Clear and each stroke add to.
+    Comforts = new TEditingComforts(*this);
+
     auto OnClick = [this](QToolButton* B, void (TForm1::*Handler)(QObject*)) {
         connect(B, &QToolButton::clicked, this,
                 [this, B, Handler] { Guarded([&] { (this->*Handler)(B); }); });
+    };
+    auto OnEdit = [this](QToolButton* B, void (TForm1::*Handler)(QObject*)) {
+        connect(B, &QToolButton::clicked, this,
+                [this, B, Handler] { Comforts->Recorded([&] { (this->*Handler)(B); }); });
+    };
+    // A dialog left at its pattern was cancelled.
+    auto NoteMapFile = [this](const TFileDialog& D) {
+        if (D.FileName != QStringLiteral("*.map"))
+            Comforts->MapFileUsed(D.FileName);
     };
     OnClick(StartButton, &TForm1::StartButtonClick);
     OnClick(FinishButton, &TForm1::FinishButtonClick);
     OnClick(WallButton, &TForm1::WallButtonClick);
     OnClick(EraseButton, &TForm1::EraseButtonClick);
-    OnClick(ClearButton, &TForm1::ClearButtonClick);
+    OnEdit(ClearButton, &TForm1::ClearButtonClick);
     OnClick(SpeedButton1, &TForm1::SpeedButton1Click);
     OnClick(SpeedButton2, &TForm1::SpeedButton2Click);
     OnClick(SpeedButton3, &TForm1::SpeedButton3Click);
     OnClick(SpeedButton4, &TForm1::SpeedButton4Click);
     OnClick(SpeedButton5, &TForm1::SpeedButton5Click);
-    OnClick(OpenButton, &TForm1::OpenButtonClick);
-    OnClick(SaveButton, &TForm1::SaveButtonClick);
-    OnClick(NewButton, &TForm1::NewButtonClick);
+    connect(OpenButton, &QToolButton::clicked, this, [this, NoteMapFile] {
+        Comforts->Recorded([&] {
+            OpenButtonClick(OpenButton);
+            NoteMapFile(*OpenDialog1);
+        });
+    });
+    connect(SaveButton, &QToolButton::clicked, this, [this, NoteMapFile] {
+        Guarded([&] {
+            SaveButtonClick(SaveButton);
+            NoteMapFile(*SaveDialog1);
+        });
+    });
+    OnEdit(NewButton, &TForm1::NewButtonClick);
     OnClick(FindButton, &TForm1::FindButtonClick);
     OnClick(ClStatButton, &TForm1::ClStatButtonClick);
     OnClick(SvStatButton, &TForm1::SvStatButtonClick);
 
     Image1->OnMouseDown = [this](Qt::MouseButton B, TShiftState S, int X, int Y) {
+        if (B == Qt::LeftButton)
+            Comforts->StrokeBegins();
         Guarded([&] { Image1MouseDown(Image1, B, S, X, Y); });
     };
     Image1->OnMouseMove = [this](TShiftState S, int X, int Y) {
@@ -195,6 +203,8 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     };
     Image1->OnMouseUp = [this](Qt::MouseButton B, TShiftState S, int X, int Y) {
         Guarded([&] { Image1MouseUp(Image1, B, S, X, Y); });
+        if (B == Qt::LeftButton)
+            Comforts->StrokeEnds();
     };
     Image1->OnHint = [](int X, int Y, QRect& Area) {
         const TGridPoint P = HintCellAt(X, Y, Area);
@@ -208,8 +218,6 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     auto OpenReplay = [this] {
         Guarded([this] { OpenReplayWindow(*this, Map, StartPoint, FinishPoint); });
     };
-    FindButton->setToolTip(QStringLiteral("Найти путь.\nПошаговый поиск: F9 или правая кнопка "
-                                          "мыши на карте, пункт «Пошаговый поиск…»"));
     // From the replay window too: F9 there takes the main map afresh.
     auto* ReplayKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
     ReplayKey->setContext(Qt::ApplicationShortcut);
@@ -219,6 +227,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
         Menu->setObjectName(QStringLiteral("PictureMenu"));
         Menu->setAttribute(Qt::WA_DeleteOnClose);
         Menu->addAction(QStringLiteral("Пошаговый поиск…"), this, OpenReplay);
+        Comforts->AddMenuItems(*Menu);
         Menu->popup(Image1->mapToGlobal(QPoint(X, Y)));
     };
 
@@ -315,12 +324,19 @@ void TForm1::SaveButtonClick(QObject*) {
 
 void TForm1::OpenButtonClick(QObject*) {
     OpenDialog1->FileName = QStringLiteral("*.map");
-    if (OpenDialog1->Execute()) {
-        AppendLogLine(*Memo1, QStringLiteral("Открыта карта: ") + OpenDialog1->FileName);
-        LoadMapFile(FilePath(OpenDialog1->FileName), Map, StartPoint, FinishPoint);
-        ShownSearch = {};
-    }
+    if (OpenDialog1->Execute())
+        LoadMap(OpenDialog1->FileName);
     DrawMap();
+}
+
+void TForm1::LoadMap(const QString& Name) {
+    AppendLogLine(*Memo1, QStringLiteral("Открыта карта: ") + Name);
+    LoadMapFile(FilePath(Name), Map, StartPoint, FinishPoint);
+    ShownSearch = {};
+}
+
+TMapScene TForm1::Scene() {
+    return {Map, StartPoint, FinishPoint, ShownSearch};
 }
 
 void TForm1::ClearButtonClick(QObject*) {

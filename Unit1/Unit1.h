@@ -17,7 +17,9 @@ class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 class TFileDialog;
+class TEditingComforts;
 class TImage;
+struct TMapScene;
 struct TShiftState;
 
 // Tool codes, the values of CurrentTool.
@@ -91,6 +93,14 @@ public:
 
     // Applies CurrentTool to field cell (X, Y), 1..56 each.
     void PaintCell(int X, int Y);
+
+    // What Open does with the name its dialog returned: the log's line, then
+    // the load (EInOutError on a bad file, the map unchanged). Draws nothing.
+    void LoadMap(const QString& Name);
+    // The map, its points and the search the picture shows, for the history.
+    TMapScene Scene();
+    // The undo history, the recent maps and the rest beside the window.
+    TEditingComforts* Comforts;
 
 protected:
     void closeEvent(QCloseEvent* Event) override;

@@ -1,6 +1,7 @@
 // What the window's tests share: a fresh Form1 for each test, the dialogs
-// answered and the error reports collected through the window's seams, and
-// real mouse input on the map picture.
+// answered and the error reports collected through the window's seams, the
+// user's settings in a temporary folder of the test's own, and real mouse
+// input on the map picture.
 #pragma once
 
 #include "CloseQuestion.h"
@@ -11,7 +12,9 @@
 #include "Unit1.h"
 
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -37,7 +40,9 @@ struct TDialogAnswer {
 
 class TWindowFixture {
 public:
-    TWindowFixture() {
+    // Settings names the folder the user's settings are kept in; by default
+    // one of the fixture's own, empty.
+    explicit TWindowFixture(const QString& Settings = QString()) {
         CurrentTool = tlNone; // a fresh run starts with no tool
         SetFileDialogAnswer([this](TFileDialog& D) {
             Shown.push_back({D.objectName(), D.FileName, D.Filter, D.DefaultExt, D.InitialDir});
@@ -62,6 +67,10 @@ public:
             ++CloseQuestions;
             return CloseWithoutSaving;
         });
+        if (!SettingsFolder.isValid())
+            qFatal("no folder for the settings");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           Settings.isNull() ? SettingsFolder.path() : Settings);
         Form = std::make_unique<TForm1>();
         Form->show();
         if (!QTest::qWaitForWindowExposed(Form.get()))
@@ -116,6 +125,7 @@ public:
     }
     QString Log() const { return Form->Memo1->toPlainText(); }
 
+    QTemporaryDir SettingsFolder; // where QSettings keeps the user's settings
     std::unique_ptr<TForm1> Form;
     std::vector<TDialogAnswer> Answers;
     QList<TShownDialog> Shown;

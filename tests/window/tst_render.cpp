@@ -1,7 +1,9 @@
 // The command-line runner against the windows: for the same map, its PNG holds
-// the pixels the window's picture shows, before and after a Find; the replay
+// the pixels the window's picture shows, before and after a Find, and the
+// window's "Сохранить картинку…" writes the very same bytes; the replay
 // window's GIF and trace are the runner's render --animate and find --trace.
 
+#include "EditingComforts.h"
 #include "FileError.h"
 #include "QtFiles.h"
 #include "ReplayWindow.h"
@@ -82,6 +84,14 @@ void TRenderTest::renderMatchesTheWindow() {
     QImage Rendered(Png);
     QVERIFY(!Rendered.isNull());
     QCOMPARE(Rendered.convertToFormat(QImage::Format_RGB32), F.Picture());
+
+    const QString Saved = Temp.filePath("saved");
+    F.Choose(Saved);
+    W.Comforts->SavePicture();
+    QCOMPARE(F.Shown.back().Name, QString("SavePictureDialog"));
+    QCOMPARE(F.Shown.back().DefaultExt, QString("png"));
+    QVERIFY(F.Errors.isEmpty());
+    QCOMPARE(ReadBytes(Saved), ReadBytes(Png));
 }
 
 void TRenderTest::replayExportsMatchTheRunner_data() {

@@ -161,7 +161,7 @@ void TReplayTest::opensFromThePictureMenu() {
     F->Release(Middle(20, 20), Qt::RightButton);
     auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(Menu);
-    QCOMPARE(Menu->actions().size(), 1);
+    QVERIFY(!Menu->actions().isEmpty()); // the replay first, the editing comforts below it
     QCOMPARE(Menu->actions()[0]->text(), QStringLiteral("Пошаговый поиск…"));
     Menu->actions()[0]->trigger();
     Menu->close();

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// The program's own command line: a map file to open at start, --help and
+// --version. Qt's options (-platform, -style, ...) are Qt's: --help and
+// --version are answered before Qt sees the arguments, so they need no
+// display; the map file is picked from what Qt leaves.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TStartArguments {
+    enum class TAction { Window, Help, Version, Error };
+    TAction Action = TAction::Window;
+    std::string MapFile; // the map to open at start; empty for none
+    std::string Error;   // what is wrong, for TAction::Error
+};
+
+// Looks only for --help (or -h) and --version, up to a "--": anything else may
+// be an option of Qt's and waits for it. Window when neither is there.
+TStartArguments EarlyStartArguments(const std::vector<std::string>& Arguments);
+
+// The arguments Qt left, the program's name first: at most one map file; an
+// option that is no one's is an error. After "--" every argument is a file.
+TStartArguments StartArguments(const std::vector<std::string>& Arguments);
+
+// The texts --help and --version print, each ending in a line break.
+std::string StartHelpText();
+std::string StartVersionText();
