@@ -411,101 +411,103 @@ void TFilesTest::closedStandardDescriptorsAreOpenedOnDevNull() {
             QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(Program.processId()).arg(Fd)),
             QStringLiteral("/dev/null"));
     ClosesBy(Program, SIGTERM, Folder);
-    void TFilesTest::startArguments_data() {
-        QTest::addColumn<QStringList>("Arguments"); // after the program's name
-        QTest::addColumn<int>("Action");
-        QTest::addColumn<QString>("MapFile");
-        QTest::addColumn<QString>("Error");
-        using A = TStartArguments::TAction;
-        QTest::newRow("none") << QStringList{} << int(A::Window) << ""
-                              << "";
-        QTest::newRow("a map") << QStringList{"a.map"} << int(A::Window) << "a.map"
+}
+
+void TFilesTest::startArguments_data() {
+    QTest::addColumn<QStringList>("Arguments"); // after the program's name
+    QTest::addColumn<int>("Action");
+    QTest::addColumn<QString>("MapFile");
+    QTest::addColumn<QString>("Error");
+    using A = TStartArguments::TAction;
+    QTest::newRow("none") << QStringList{} << int(A::Window) << ""
+                          << "";
+    QTest::newRow("a map") << QStringList{"a.map"} << int(A::Window) << "a.map"
+                           << "";
+    QTest::newRow("--help") << QStringList{"--help"} << int(A::Help) << ""
+                            << "";
+    QTest::newRow("-h after a map") << QStringList{"a.map", "-h"} << int(A::Help) << ""
+                                    << "";
+    QTest::newRow("--version") << QStringList{"--version"} << int(A::Version) << ""
                                << "";
-        QTest::newRow("--help") << QStringList{"--help"} << int(A::Help) << ""
-                                << "";
-        QTest::newRow("-h after a map") << QStringList{"a.map", "-h"} << int(A::Help) << ""
-                                        << "";
-        QTest::newRow("--version") << QStringList{"--version"} << int(A::Version) << ""
-                                   << "";
-        QTest::newRow("after --, a file")
-            << QStringList{"--", "--version"} << int(A::Window) << "--version"
-            << "";
-        QTest::newRow("a dash alone is a file") << QStringList{"-"} << int(A::Window) << "-"
-                                                << "";
-        QTest::newRow("an unknown option") << QStringList{"--bogus"} << int(A::Error) << ""
-                                           << "unknown option --bogus";
-        QTest::newRow("two maps") << QStringList{"a.map", "b.map"} << int(A::Error) << ""
-                                  << "one map file at a time";
-        QTest::newRow("an empty name") << QStringList{""} << int(A::Error) << ""
-                                       << "an empty file name";
-    }
+    QTest::newRow("after --, a file")
+        << QStringList{"--", "--version"} << int(A::Window) << "--version"
+        << "";
+    QTest::newRow("a dash alone is a file") << QStringList{"-"} << int(A::Window) << "-"
+                                            << "";
+    QTest::newRow("an unknown option") << QStringList{"--bogus"} << int(A::Error) << ""
+                                       << "unknown option --bogus";
+    QTest::newRow("two maps") << QStringList{"a.map", "b.map"} << int(A::Error) << ""
+                              << "one map file at a time";
+    QTest::newRow("an empty name") << QStringList{""} << int(A::Error) << ""
+                                   << "an empty file name";
+}
 
-    // What Qt left of the command line.
-    void TFilesTest::startArguments() {
-        QFETCH(QStringList, Arguments);
-        QFETCH(int, Action);
-        QFETCH(QString, MapFile);
-        QFETCH(QString, Error);
-        std::vector<std::string> List{"astar-grid"};
-        for (const QString& A : Arguments)
-            List.push_back(A.toStdString());
-        const TStartArguments Result = StartArguments(List);
-        QCOMPARE(int(Result.Action), Action);
-        QCOMPARE(QString::fromStdString(Result.MapFile), MapFile);
-        QCOMPARE(QString::fromStdString(Result.Error), Error);
-    }
+// What Qt left of the command line.
+void TFilesTest::startArguments() {
+    QFETCH(QStringList, Arguments);
+    QFETCH(int, Action);
+    QFETCH(QString, MapFile);
+    QFETCH(QString, Error);
+    std::vector<std::string> List{"astar-grid"};
+    for (const QString& A : Arguments)
+        List.push_back(A.toStdString());
+    const TStartArguments Result = StartArguments(List);
+    QCOMPARE(int(Result.Action), Action);
+    QCOMPARE(QString::fromStdString(Result.MapFile), MapFile);
+    QCOMPARE(QString::fromStdString(Result.Error), Error);
+}
 
-    void TFilesTest::mapGivenAtStart_data() {
-        QTest::addColumn<bool>("Relative");
-        QTest::newRow("an absolute name") << false;
-        QTest::newRow("a name in the current folder") << true;
-    }
+void TFilesTest::mapGivenAtStart_data() {
+    QTest::addColumn<bool>("Relative");
+    QTest::newRow("an absolute name") << false;
+    QTest::newRow("a name in the current folder") << true;
+}
 
-    // The real program opens it as Open does, with the log line naming the whole
-    // path as Open's dialog gives it; closed by a signal, the log is saved.
-    void TFilesTest::mapGivenAtStart() {
-        QFETCH(bool, Relative);
-        QByteArray Bytes;
-        for (int I = 0; I < MapSize * MapSize; ++I)
-            Bytes += QByteArray(I == 100 ? "\x00\x02" : "\x06\x02", 2);
-        const QString Path = Folder + QStringLiteral("/start map.map");
-        QVERIFY(WriteBytes(Path, Bytes));
-        QProcess Program;
-        Program.setArguments({Relative ? QStringLiteral("start map.map") : Path});
-        QVERIFY(StartProgram(Program, Folder));
-        kill(static_cast<pid_t>(Program.processId()), SIGTERM);
-        QVERIFY(Program.waitForFinished(20000));
-        QCOMPARE(Program.exitCode(), 0);
-        QCOMPARE(ReadBytes(Folder + QStringLiteral("/Autosave.sts")),
-                 Cp1251(QStringLiteral("Открыта карта: ") + Path + "\n" + ExitLine + "\n"));
-    }
+// The real program opens it as Open does, with the log line naming the whole
+// path as Open's dialog gives it; closed by a signal, the log is saved.
+void TFilesTest::mapGivenAtStart() {
+    QFETCH(bool, Relative);
+    QByteArray Bytes;
+    for (int I = 0; I < MapSize * MapSize; ++I)
+        Bytes += QByteArray(I == 100 ? "\x00\x02" : "\x06\x02", 2);
+    const QString Path = Folder + QStringLiteral("/start map.map");
+    QVERIFY(WriteBytes(Path, Bytes));
+    QProcess Program;
+    Program.setArguments({Relative ? QStringLiteral("start map.map") : Path});
+    QVERIFY(StartProgram(Program, Folder));
+    kill(static_cast<pid_t>(Program.processId()), SIGTERM);
+    QVERIFY(Program.waitForFinished(20000));
+    QCOMPARE(Program.exitCode(), 0);
+    QCOMPARE(ReadBytes(Folder + QStringLiteral("/Autosave.sts")),
+             Cp1251(QStringLiteral("Открыта карта: ") + Path + "\n" + ExitLine + "\n"));
+}
 
-    void TFilesTest::helpAndVersionNeedNoDisplay_data() {
-        QTest::addColumn<QString>("Argument");
-        QTest::addColumn<QString>("Starts");
-        QTest::newRow("--help") << "--help"
-                                << "Usage: astar-grid [FILE.map]\n";
-        QTest::newRow("--version") << "--version"
-                                   << "astar-grid ";
-    }
+void TFilesTest::helpAndVersionNeedNoDisplay_data() {
+    QTest::addColumn<QString>("Argument");
+    QTest::addColumn<QString>("Starts");
+    QTest::newRow("--help") << "--help"
+                            << "Usage: astar-grid [FILE.map]\n";
+    QTest::newRow("--version") << "--version"
+                               << "astar-grid ";
+}
 
-    void TFilesTest::helpAndVersionNeedNoDisplay() {
-        QFETCH(QString, Argument);
-        QFETCH(QString, Starts);
-        QProcess Program;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            Env.remove(QString::fromLatin1(Name));
-        Program.setProcessEnvironment(Env);
-        Program.start(QStringLiteral(ASTAR_GRID_PROGRAM), {Argument});
-        QVERIFY(Program.waitForFinished(20000));
-        QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(Program.exitCode(), 0);
-        const QString Out = QString::fromUtf8(Program.readAllStandardOutput());
-        QVERIFY2(Out.startsWith(Starts), qPrintable(Out));
-        QVERIFY(Out.contains(Argument == "--help" ? "--version" : "MIT"));
-        QCOMPARE(Program.readAllStandardError(), QByteArray());
-    }
+void TFilesTest::helpAndVersionNeedNoDisplay() {
+    QFETCH(QString, Argument);
+    QFETCH(QString, Starts);
+    QProcess Program;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        Env.remove(QString::fromLatin1(Name));
+    Program.setProcessEnvironment(Env);
+    Program.start(QStringLiteral(ASTAR_GRID_PROGRAM), {Argument});
+    QVERIFY(Program.waitForFinished(20000));
+    QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(Program.exitCode(), 0);
+    const QString Out = QString::fromUtf8(Program.readAllStandardOutput());
+    QVERIFY2(Out.startsWith(Starts), qPrintable(Out));
+    QVERIFY(Out.contains(Argument == "--help" ? "--version" : "MIT"));
+    QCOMPARE(Program.readAllStandardError(), QByteArray());
+}
 
-    QTEST_MAIN(TFilesTest)
+QTEST_MAIN(TFilesTest)
 #include "tst_files.moc"
