@@ -7,15 +7,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-namespace {
-
-std::function<void(const QString&)>& Hook() {
-    static std::function<void(const QString&)> H;
-    return H;
-}
-
-} // namespace
-
 QString AboutText() {
     QStringList Lines{
         QStringLiteral("astar-grid " ASTAR_VERSION),
@@ -32,17 +23,6 @@ QString AboutText() {
     return Lines.join(QLatin1Char('\n'));
 }
 
-void ShowAbout(QWidget* Parent) {
-    const QString Text = AboutText();
-    if (Hook()) {
-        Hook()(Text);
-        return;
-    }
-    TMessageBox Box(QMessageBox::Information, QStringLiteral("О программе"), Text, QMessageBox::Ok,
-                    Parent);
-    Box.exec();
-}
-
-void SetAboutHook(std::function<void(const QString& Text)> H) {
-    Hook() = std::move(H);
+void ShowAbout() {
+    ShowInformation(AboutText());
 }

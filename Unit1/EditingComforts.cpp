@@ -230,6 +230,6 @@ void TEditingComforts::AddMenuItems(QMenu& Menu) {
     Menu.addAction(QStringLiteral("Сохранить картинку…"), this, [this] { SavePicture(); })
         ->setObjectName(QStringLiteral("SavePictureItem"));
     Menu.addSeparator();
-    Menu.addAction(QStringLiteral("О программе…"), this, [this] { ShowAbout(&Form); })
+    Menu.addAction(QStringLiteral("О программе…"), this, [] { ShowAbout(); })
         ->setObjectName(QStringLiteral("AboutItem"));
 }

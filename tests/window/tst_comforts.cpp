@@ -4,7 +4,6 @@
 // keys, the buttons' tooltips, the About box. Each leaves the log as the
 // commands make it and the picture showing the map.
 
-#include "About.h"
 #include "EditingComforts.h"
 #include "QtFiles.h"
 #include "WindowFixture.h"
@@ -139,7 +138,7 @@ void TComfortsTest::init() {
 void TComfortsTest::cleanup() {
     F.reset();
     Temp.reset();
-    SetAboutHook({});
+    SetInformationHook({});
 }
 
 void TComfortsTest::undoAndRedoEachEdit_data() {
@@ -520,7 +519,7 @@ void TComfortsTest::droppedTextStillTypesInTheLog() {
 
 void TComfortsTest::aboutNamesVersionsAndLicence() {
     QString Shown;
-    SetAboutHook([&Shown](const QString& Text) { Shown = Text; });
+    SetInformationHook([&Shown](const QString& Text) { Shown = Text; });
     QVERIFY(MenuItem("AboutItem"));
     QVERIFY(Shown.startsWith(QStringLiteral("astar-grid ")));
     for (const QString& Part :
