@@ -15,8 +15,8 @@
 // than astar-grid have no list positions (Position 0), report a cheaper route to an
 // open cell as Improved, and jump point search opens jump points that may lie far
 // from the cell they were reached from (Parent holds it).
-TSearchRecord RecordGridSearch(const TGrid& Grid, TGridPoint Start, TGridPoint Finish,
-                               TRules Rules, TAlgorithm Algorithm, TGridSearch& Search);
+TSearchRecord RecordGridSearch(const TGrid& Grid, TGridPoint Start, TGridPoint Finish, TRules Rules,
+                               TAlgorithm Algorithm, TGridSearch& Search);
 
 // The mark of every cell, indexed by Grid.Index, as the recorded search left them
 // after step Step (0: before the first expansion; Record.Steps(): at the end):
