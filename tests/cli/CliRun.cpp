@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -65,6 +66,52 @@ TSinkRun CliToFd(const std::vector<std::string>& Arguments, int StdoutFd, bool I
     std::signal(SIGPIPE, Old);
     posix_spawn_file_actions_destroy(&Actions);
     ::close(ErrFd);
+    Run.Err = ReadBytes(ErrPath);
+    return Run;
+}
+
+TProgramRun CliInPipeline(const std::vector<std::string>& Arguments, const std::string& In) {
+    int Input[2], Output[2];
+    TProgramRun Run;
+    if (pipe2(Input, O_CLOEXEC) != 0 || pipe2(Output, O_CLOEXEC) != 0)
+        return Run;
+    TTempDir Dir;
+    const std::string ErrPath = Dir.File("stderr");
+    const int ErrFd = ::open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, Input[0], 0);
+    posix_spawn_file_actions_adddup2(&Actions, Output[1], 1);
+    posix_spawn_file_actions_adddup2(&Actions, ErrFd, 2);
+    std::thread Feed([&] {
+        // A program that stops reading early makes this write fail, not the test.
+        sigset_t Pipe;
+        sigemptyset(&Pipe);
+        sigaddset(&Pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &Pipe, nullptr);
+        for (std::size_t Done = 0; Done < In.size();) {
+            const ssize_t N = ::write(Input[1], In.data() + Done, In.size() - Done);
+            if (N <= 0)
+                break;
+            Done += static_cast<std::size_t>(N);
+        }
+        ::close(Input[1]);
+    });
+    std::thread Drain([&] {
+        char Buffer[65536];
+        for (ssize_t N; (N = ::read(Output[0], Buffer, sizeof Buffer)) > 0;)
+            Run.Out.append(Buffer, static_cast<std::size_t>(N));
+        ::close(Output[0]);
+    });
+    // Our copies of the child's ends stay open until it has ended, then close:
+    // the feed stops, the drain sees the end.
+    Run.Status = SpawnAndWait(Arguments, Actions).Status;
+    posix_spawn_file_actions_destroy(&Actions);
+    ::close(Input[0]);
+    ::close(Output[1]);
+    ::close(ErrFd);
+    Feed.join();
+    Drain.join();
     Run.Err = ReadBytes(ErrPath);
     return Run;
 }

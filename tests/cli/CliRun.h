@@ -22,6 +22,10 @@ struct TSinkRun {
 
 TSinkRun CliToFd(const std::vector<std::string>& Arguments, int StdoutFd, bool IgnoreSigpipe);
 
+// A run with In on standard input and standard output a pipe, as in a shell
+// pipeline.
+TProgramRun CliInPipeline(const std::vector<std::string>& Arguments, const std::string& In);
+
 // A run with the descriptors in Closed (of 0, 1 and 2) closed, as by ">&-";
 // what reached the others, as for Cli.
 TProgramRun CliWithClosed(const std::vector<std::string>& Arguments,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The runner's files: each refusal worded once for every command, the file
 // named once whatever its name.
+#include "AddressSpaceLimit.h"
 #include "CliRun.h"
 #include "MapFile.h"
 #include "TempDir.h"
@@ -9,16 +10,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -133,58 +128,6 @@ TEST_F(CliFiles, AShortNameIsNamedWhateverTheText) {
     std::filesystem::current_path(Was);
 }
 
-// A run with In on standard input and standard output a pipe, as in a shell
-// pipeline.
-TProgramRun CliInPipeline(const std::vector<std::string>& Arguments, const std::string& In) {
-    int Input[2], Output[2];
-    TProgramRun Run;
-    if (pipe2(Input, O_CLOEXEC) != 0 || pipe2(Output, O_CLOEXEC) != 0)
-        return Run;
-    TTempDir Dir;
-    const std::string ErrPath = Dir.File("stderr");
-    const int ErrFd = ::open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_adddup2(&Actions, Input[0], 0);
-    posix_spawn_file_actions_adddup2(&Actions, Output[1], 1);
-    posix_spawn_file_actions_adddup2(&Actions, ErrFd, 2);
-    std::vector<char*> Argv{const_cast<char*>(CLI_PROGRAM)};
-    for (const std::string& A : Arguments)
-        Argv.push_back(const_cast<char*>(A.c_str()));
-    Argv.push_back(nullptr);
-    pid_t Pid = 0;
-    const bool Started =
-        posix_spawn(&Pid, CLI_PROGRAM, &Actions, nullptr, Argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&Actions);
-    ::close(Input[0]);
-    ::close(Output[1]);
-    ::close(ErrFd);
-    std::thread Feed([&] {
-        // A program that stops reading early makes this write fail, not the test.
-        sigset_t Pipe;
-        sigemptyset(&Pipe);
-        sigaddset(&Pipe, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &Pipe, nullptr);
-        for (std::size_t Done = 0; Done < In.size();) {
-            const ssize_t N = ::write(Input[1], In.data() + Done, In.size() - Done);
-            if (N <= 0)
-                break;
-            Done += static_cast<std::size_t>(N);
-        }
-        ::close(Input[1]);
-    });
-    char Buffer[65536];
-    for (ssize_t N; (N = ::read(Output[0], Buffer, sizeof Buffer)) > 0;)
-        Run.Out.append(Buffer, static_cast<std::size_t>(N));
-    ::close(Output[0]);
-    Feed.join();
-    int Wait = 0;
-    if (Started && waitpid(Pid, &Wait, 0) == Pid && WIFEXITED(Wait))
-        Run.Status = WEXITSTATUS(Wait);
-    Run.Err = ReadBytes(ErrPath);
-    return Run;
-}
-
 // "-" is standard input for a map and standard output for a written file: the
 // same bytes as the run with named files gives.
 TEST_F(CliFiles, ADashIsStandardInputOrOutput) {
@@ -290,12 +233,6 @@ TEST_F(CliFiles, ANamedPathToAPipeOrATerminalIsRefusedAsSuch) {
     ASSERT_EQ(Cli({"gen", "maze", Dir.File("named.map")}).Status, 0);
     EXPECT_TRUE(ReadBytes(Out) == ReadBytes(Dir.File("named.map")));
 }
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool AddressSpaceLimitWorks = false; // the sanitizers reserve terabytes up front
-#else
-constexpr bool AddressSpaceLimitWorks = true;
-#endif
 
 // A benchmark map too large for the memory the runner may use: a message that
 // names it, exit 2, and no map written; never an abort.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "AddressSpaceLimit.h"
 #include "ChildProcess.h"
 #include "FileError.h"
 #include "FileReader.h"
@@ -87,12 +88,6 @@ TEST(FileReaderStream, ReadsAPipeToItsEndWithinTheLimit) {
         EXPECT_EQ(Got, Bytes);
     }
 }
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool AddressSpaceLimitWorks = false; // the sanitizers reserve terabytes up front
-#else
-constexpr bool AddressSpaceLimitWorks = true;
-#endif
 
 std::size_t AddressSpaceInUse() {
     std::ifstream Statm("/proc/self/statm");
