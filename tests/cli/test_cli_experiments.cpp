@@ -310,7 +310,12 @@ TEST_F(Batch, RunsOnTheCallingThreadWhenNoThreadCanStart) {
     Arguments.insert(Arguments.end(), Files.begin(), Files.end());
     const std::vector<std::string> Want = Untimed(Cli(Arguments).Out);
     Arguments.insert(Arguments.end(), {"--jobs", "4"});
-    std::vector<std::string> Shell{"-c", "ulimit -u 1 && exec \"$0\" \"$@\"", CLI_PROGRAM};
+    // Under the sanitizers the leak check at exit wants a thread of its own, which
+    // this limit refuses too: it is turned off for this one run.
+    std::vector<std::string> Shell{"-c",
+                                   "ulimit -u 1 && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                                   "detect_leaks=0 exec \"$0\" \"$@\"",
+                                   CLI_PROGRAM};
     Shell.insert(Shell.end(), Arguments.begin(), Arguments.end());
     const TChildOutcome O = RunInChild(
         [&] {
