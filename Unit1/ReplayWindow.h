@@ -79,7 +79,7 @@ public:
     double StepsPerSecond() const;
 
     // The cheapest route from the start to the finish under the search's rules,
-    // both ends included, and its cost; empty without a route.
+    // both ends included; empty without a route. CostLabel gives its cost.
     const std::vector<TGridPoint>& CheapestRoute() const { return Cheapest; }
 
     // The second pane: another search on the same map beside the first, stepped
