@@ -170,11 +170,19 @@ done
 xdotool mousemove --sync $((X + 644)) $((Y + 24)) click 1; pause # Back
 xdotool mousemove --sync $((X + 760)) $((Y + 24)) click 1; pause # To end
 xdotool mousemove --sync 1 1
-sleep 0.3
-"$x11" grab "$replay" "$work/panes.png" || fail "no screenshot of the two panes"
 "$cli" render "$work/drawn.map" "$work/both.gif" --animate --compare astar-grid,astar \
   --every 100000 || fail "the runner did not draw the comparison"
-"$check" --panes "$work/panes.png" "$work/both.gif" || fail "the panes are not the runner's"
+# On a busy machine the two pictures may take a moment to reach the screen.
+panes_ok=
+for _ in $(seq 10); do
+  sleep 0.3
+  "$x11" grab "$replay" "$work/panes.png" || fail "no screenshot of the two panes"
+  if "$check" --panes "$work/panes.png" "$work/both.gif" 2>"$work/panes.log"; then
+    panes_ok=1
+    break
+  fi
+done
+[ -n "$panes_ok" ] || fail "the panes are not the runner's: $(cat "$work/panes.log")"
 # The replay window stays open: closing the main window ends the program all the same.
 
 "$x11" close "$window" || fail "cannot ask the window to close"
