@@ -43,6 +43,8 @@ screen_w=1600 screen_h=1200
 start_xvfb "$work" "${screen_w}x$screen_h"
 export XDG_RUNTIME_DIR=$work/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The recent maps go to settings of the run's own.
+export XDG_CONFIG_HOME=$work/config
 unset QT_QPA_PLATFORM
 
 # The program writes Autosave.sts into its current folder.
@@ -134,6 +136,50 @@ fi
 length=$("$check" --save-map "$work/drawn.map" "$work/shot.png" "${cells[@]}") ||
   fail "the window's picture is wrong"
 
+# Undo and redo: a wall stroke, undone with Ctrl+Z while the pointer rests on
+# the picture, redone with Ctrl+Shift+Z, undone again with Alt+Backspace. The
+# picture is each time the one before or after the stroke.
+settle() { xdotool mousemove --sync 1 1; sleep 0.4; } # no hover frame, no tooltip
+grab_main() { "$x11" grab "$window" "$1" || fail "no screenshot"; }
+# Grabs the main window into OUT until the check with ARGS passes (a busy
+# machine may take a moment to put the picture on the screen); fails with MESSAGE.
+expect_shot() { # OUT MESSAGE CHECK-ARGS...
+  local out=$1 message=$2 try
+  shift 2
+  for try in $(seq 10); do
+    grab_main "$out"
+    "$check" "$@" >/dev/null 2>"$work/check.log" && return 0
+    sleep 0.3
+  done
+  fail "$message: $(cat "$work/check.log")"
+}
+map_key() { # KEYS: pressed with the pointer over the picture
+  xdotool mousemove --sync $(cell 45 45); pause
+  xdotool key "$1"; settle
+}
+tool_wall
+xdotool mousemove --sync $(cell 40 30) mousedown 1; pause
+for y in 31 32 33 34; do xdotool mousemove --sync $(cell 40 "$y"); pause; done
+xdotool mouseup 1
+settle
+# The stroke's walls on the picture after Find: every other cell as it was.
+for try in $(seq 10); do
+  grab_main "$work/stroke.png"
+  "$check" --same "$work/shot.png" "$work/stroke.png" 2>/dev/null || break
+  sleep 0.3
+done
+"$check" --same "$work/shot.png" "$work/stroke.png" 2>/dev/null && fail "the stroke drew nothing"
+xdotool windowfocus --sync "$window"
+map_key ctrl+z
+expect_shot "$work/undone.png" "Ctrl+Z over the picture did not undo the stroke" \
+  --same "$work/shot.png" "$work/undone.png"
+map_key ctrl+shift+z
+expect_shot "$work/redone.png" "Ctrl+Shift+Z did not redo the stroke" \
+  --same "$work/stroke.png" "$work/redone.png"
+map_key alt+BackSpace
+expect_shot "$work/undone-again.png" "Alt+Backspace did not undo the stroke" \
+  --same "$work/shot.png" "$work/undone-again.png"
+
 # The replay: a right click on the picture, the menu's one entry from the
 # keyboard, then To end. Its picture is then the main window's after Find.
 xdotool mousemove --sync $(cell 30 30) click 3; pause
@@ -183,6 +229,45 @@ for _ in $(seq 10); do
   fi
 done
 [ -n "$panes_ok" ] || fail "the panes are not the runner's: $(cat "$work/panes.log")"
+
+# A map file dragged from another program and dropped on the main window
+# (raised above the replay window) opens as Open opens it.
+dropped=$work/dropped.map
+dropped_cells=(start=25,15 finish=35,15)
+for y in $(seq 10 20); do dropped_cells+=("wall=30,$y"); done
+for x in $(seq 56); do
+  for y in $(seq 56); do
+    t=6 m=2
+    [ "$x" = 30 ] && [ "$y" -ge 10 ] && [ "$y" -le 20 ] && t=0
+    [ "$x,$y" = 25,15 ] && m=5
+    [ "$x,$y" = 35,15 ] && m=6
+    printf "\\x0$t\\x0$m"
+  done
+done >"$dropped"
+[ "$(stat -c %s "$dropped")" = 6272 ] || fail "the map to drop is not 6272 bytes"
+xdotool windowraise "$window"; pause
+"$x11" drag "$dropped" >"$work/drag.log" 2>&1 &
+drag_pid=$!
+source_window=
+for _ in $(seq 50); do
+  source_window=$(xdotool search --onlyvisible --name astar-e2e-drag 2>/dev/null | head -n1 || true)
+  [ -n "$source_window" ] && break
+  sleep 0.1
+done
+[ -n "$source_window" ] || fail "the drag source did not appear: $(cat "$work/drag.log")"
+xdotool mousemove --sync 50 50 mousedown 1; pause
+for c in "5,5" "10,20" "20,30" "21,30"; do
+  xdotool mousemove --sync $(cell "${c%,*}" "${c#*,}"); pause
+done
+xdotool mouseup 1; pause
+for _ in $(seq 50); do kill -0 "$drag_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$drag_pid" 2>/dev/null && fail "the drag did not end"
+wait "$drag_pid" || fail "the drag source failed: $(cat "$work/drag.log")"
+grep -qx copied "$work/drag.log" || fail "the window did not take the drop: $(cat "$work/drag.log")"
+settle
+expect_shot "$work/dropped.png" "the dropped map is not shown" \
+  --unsearched "$work/dropped.png" "${dropped_cells[@]}"
+
 # The replay window stays open: closing the main window ends the program all the same.
 
 "$x11" close "$window" || fail "cannot ask the window to close"
@@ -202,6 +287,7 @@ printf '%s\r\n' \
   "Длина найденного пути: $length" \
   "Затрачено времени: TT:TT:TT.TTT сек." \
   "------------------------------" \
+  "Открыта карта: $dropped" \
   "Выход и автосохранение статистики" | iconv -f UTF-8 -t CP1251 >"$work/expected.sts"
 LC_ALL=C sed -E 's/[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}/TT:TT:TT.TTT/' "$autosave" >"$work/actual.sts"
 if ! cmp "$work/expected.sts" "$work/actual.sts"; then

@@ -1,9 +1,12 @@
 // Checks a screenshot of the window that the end-to-end run drew on.
-//   astar-e2e-check SHOT.png CELL...
+//   astar-e2e-check [--unsearched] SHOT.png CELL...
+//   astar-e2e-check --same SHOT.png OTHER.png
 // Each CELL is KIND=X,Y with KIND wall, weight1..weight5, start or finish: the
 // map the run drew. The check searches that map as Find does, prints the path
 // length (or "none"), and compares the picture in the screenshot with the one a
 // full redraw of the searched map makes, plus a few colours named outright.
+// --unsearched compares with the map as drawn, no search run. --same compares
+// the map pictures of two screenshots.
 //   astar-e2e-check --save-map OUT.map SHOT.png CELL...
 // The same, and the drawn map written to OUT.map for the runner.
 //   astar-e2e-check --panes SHOT.png GIF
@@ -78,20 +81,53 @@ int ComparePanes(const char* ShotFile, const char* GifFile) {
     return Failures == 0 ? 0 : 1;
 }
 
+// The map picture of a screenshot of either window: Image1 stands at (0, 8)
+// of the client area.
+bool LoadPicture(const char* Path, QImage& Picture) {
+    QImage Shot;
+    if (!Shot.load(QString::fromLocal8Bit(Path))) {
+        std::fprintf(stderr, "astar-e2e-check: cannot read %s\n", Path);
+        return false;
+    }
+    Shot = Shot.convertToFormat(QImage::Format_RGB32);
+    // The main window, or the replay window with its open list beside the picture.
+    Expect(Shot.size() == QSize(792, 573) || Shot.size() == QSize(912, 573),
+           "the window is neither 792 x 573 nor 912 x 573");
+    Picture = Shot.copy(0, 8, PictureSize, PictureSize);
+    return Failures == 0;
+}
+
+int Same(const char* A, const char* B) {
+    QImage First, Second;
+    if (!LoadPicture(A, First) || !LoadPicture(B, Second))
+        return 1;
+    Expect(First == Second, "the two pictures differ");
+    return Failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc == 4 && std::strcmp(argv[1], "--panes") == 0)
         return ComparePanes(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--same") == 0)
+        return Same(argv[2], argv[3]);
     const char* MapOut = nullptr;
     if (argc > 3 && std::strcmp(argv[1], "--save-map") == 0) {
         MapOut = argv[2];
         argc -= 2;
         argv += 2;
     }
+    const bool Unsearched = argc > 1 && std::strcmp(argv[1], "--unsearched") == 0;
+    if (Unsearched) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: astar-e2e-check [--save-map OUT.map] SHOT.png KIND=X,Y...\n"
-                             "       astar-e2e-check --panes SHOT.png COMPARE.gif\n");
+        std::fprintf(stderr, "usage: astar-e2e-check [--save-map OUT.map] [--unsearched] SHOT.png "
+                             "KIND=X,Y...\n"
+                             "       astar-e2e-check --panes SHOT.png COMPARE.gif\n"
+                             "       astar-e2e-check --same SHOT.png OTHER.png\n");
         return 2;
     }
     auto Map = std::make_unique<TMap>();
@@ -131,25 +167,18 @@ int main(int argc, char* argv[]) {
     }
     if (MapOut)
         SaveMapFile(MapOut, *Map);
-    const TFindResult Found = RunFind(*Map, Start, Finish);
-    if (Found.Found)
-        std::printf("%u\n", static_cast<unsigned>(Found.PathLength));
-    else
-        std::printf("none\n");
-
-    QImage Shot;
-    if (!Shot.load(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "astar-e2e-check: cannot read %s\n", argv[1]);
-        return 1;
+    TFindResult Found;
+    if (!Unsearched) {
+        Found = RunFind(*Map, Start, Finish);
+        if (Found.Found)
+            std::printf("%u\n", static_cast<unsigned>(Found.PathLength));
+        else
+            std::printf("none\n");
     }
-    Shot = Shot.convertToFormat(QImage::Format_RGB32);
-    // The main window, or the replay window with its open list beside the picture.
-    Expect(Shot.size() == QSize(792, 573) || Shot.size() == QSize(912, 573),
-           "the window is neither 792 x 573 nor 912 x 573");
-    if (Failures != 0)
+
+    QImage Picture;
+    if (!LoadPicture(argv[1], Picture))
         return 1;
-    // Image1 stands at (0, 8) of the client area.
-    const QImage Picture = Shot.copy(0, 8, PictureSize, PictureSize);
     const TPixelBuffer Expected = RenderMapPicture(*Map);
     int Wrong = 0;
     for (int Y = 0; Y < PictureSize; ++Y)

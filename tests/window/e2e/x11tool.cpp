@@ -2,9 +2,21 @@
 //   astar-e2e-x11 close WINDOW      asks the window to close, as a window manager
 //                                   does (a WM_DELETE_WINDOW client message)
 //   astar-e2e-x11 grab WINDOW OUT   saves the window's pixels as a PNG
+//   astar-e2e-x11 drag FILE         shows a small window at the screen's top
+//                                   left corner; a button pressed on it drags
+//                                   FILE away as a file manager does, and the
+//                                   action taken ("copied" or "ignored") is
+//                                   printed once the drop is over
 // WINDOW is a window id in decimal or 0x hexadecimal.
 
+#include <QDrag>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QRasterWindow>
+#include <QTimer>
+#include <QUrl>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -13,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -71,10 +84,54 @@ int Grab(Display* D, Window W, const char* Out) {
 
 } // namespace
 
+namespace {
+
+// A small window at the screen's top left corner that drags File's address
+// away when a button is pressed on it, as a file manager does; prints the
+// action the drop target took, or "ignored".
+class TDragSource : public QRasterWindow {
+public:
+    explicit TDragSource(QString File) : File(std::move(File)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(QRect(QPoint(), size()), Qt::white);
+    }
+    void mousePressEvent(QMouseEvent*) override {
+        auto* Drag = new QDrag(this);
+        auto* Data = new QMimeData;
+        Data->setUrls({QUrl::fromLocalFile(File)});
+        Drag->setMimeData(Data);
+        const Qt::DropAction Done = Drag->exec(Qt::CopyAction);
+        std::printf("%s\n", Done == Qt::CopyAction ? "copied" : "ignored");
+        std::fflush(stdout);
+        // The target may ask for the data after the drop is over on this side:
+        // the selection stays answered a while.
+        QTimer::singleShot(2000, [] { QGuiApplication::quit(); });
+    }
+
+private:
+    QString File;
+};
+
+int DragFile(int argc, char* argv[]) {
+    QGuiApplication App(argc, argv);
+    TDragSource Source(QString::fromLocal8Bit(argv[2]));
+    Source.setTitle(QStringLiteral("astar-e2e-drag"));
+    Source.setGeometry(0, 0, 100, 100);
+    Source.show();
+    return QGuiApplication::exec();
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    if (argc == 3 && std::strcmp(argv[1], "drag") == 0)
+        return DragFile(argc, argv);
     if (argc < 3 || (std::strcmp(argv[1], "close") != 0 && std::strcmp(argv[1], "grab") != 0) ||
         (std::strcmp(argv[1], "grab") == 0 && argc < 4)) {
-        std::fprintf(stderr, "usage: astar-e2e-x11 close WINDOW | grab WINDOW OUT.png\n");
+        std::fprintf(stderr,
+                     "usage: astar-e2e-x11 close WINDOW | grab WINDOW OUT.png | drag FILE\n");
         return 2;
     }
     Display* D = XOpenDisplay(nullptr);
