@@ -19,7 +19,8 @@ const TForms& Forms() {
           "[--rules R] [--algorithm A] [--scale N]",
           "render MAP OUT.gif --animate --compare A,B [--every N] [--delay MS] [--start X,Y] "
           "[--finish X,Y] [--rules R]",
-          "render MAP OUT.png --size PX [--find [--start X,Y] [--finish X,Y]]"}},
+          "render MAP OUT.png --size PX [--scale N] [--find [--start X,Y] [--finish X,Y] "
+          "[--rules R] [--algorithm A]]"}},
         {"gen", {"gen KIND OUT.map [--seed N] [--density P] [--start X,Y] [--finish X,Y]"}},
         {"import", {"import BENCH.map OUT.map [--at X,Y]"}},
         {"batch",

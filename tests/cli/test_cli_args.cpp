@@ -270,6 +270,37 @@ TEST(CliHelp, EverySynopsisListsEveryForm) {
         << Batch;
 }
 
+// A command line the runner accepts is one of the forms its help gives: some form
+// names every option the line uses.
+TEST_F(CliArgs, EveryAcceptedLineIsAForm) {
+    const std::string Map = Example();
+    const std::string Png = Dir.File("t.png");
+    const std::vector<std::vector<std::string>> Accepted = {
+        {"render", Map, Png, "--size", "64", "--scale", "3"},
+        {"render", Map, Png, "--size", "64", "--find", "--rules", "octile", "--algorithm", "astar"},
+        {"render", Map, Png, "--find", "--rules", "octile", "--scale", "2"},
+        {"render", Map, Dir.File("t.gif"), "--animate", "--compare", "astar,dijkstra", "--every",
+         "2"},
+    };
+    const std::vector<std::string> Own = Forms(Cli({"render", "--help"}).Out, "render");
+    for (const std::vector<std::string>& Line : Accepted) {
+        const TProgramRun R = Cli(Line);
+        ASSERT_EQ(R.Status, 0) << Line.back() << ": " << R.Err;
+        bool Found = false;
+        for (const std::string& F : Own) {
+            const std::set<std::string> Listed = Words(F);
+            bool All = true;
+            for (const std::string& A : Line)
+                All = All && (A.rfind("--", 0) != 0 || Listed.count(A) > 0);
+            Found = Found || All;
+        }
+        std::string Text;
+        for (const std::string& A : Line)
+            Text += A + " ";
+        EXPECT_TRUE(Found) << "no form of render's help takes: " << Text;
+    }
+}
+
 TEST_F(CliArgs, RenderRefusesPointsWithoutASearch) {
     const std::string Map = Example();
     for (const char* Option : {"--start", "--finish"}) {
