@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace GridDetail {
@@ -109,11 +110,41 @@ private:
 
 // The textbook searches' list: every push an entry of its own, a cell given a
 // cheaper route pushed again; an entry whose cell is closed already is passed over.
+// An entry is one 128-bit key: F mapped to an unsigned integer of the same order,
+// then the pushes after it counted down, then the cell. The lower key leaves
+// first, so the heap compares whole keys without a branch.
+__extension__ typedef unsigned __int128 THeapKey;
+
 struct THeapEntry {
-    double F;
-    std::uint32_t Order; // pushes before it
-    std::uint32_t Cell;
+    THeapKey Key;
+    std::uint32_t Cell() const { return static_cast<std::uint32_t>(Key); }
+    double F() const { return FOfOrdered(static_cast<std::uint64_t>(Key >> 64)); }
+
+    static THeapEntry Make(double F, std::uint32_t Order, std::uint32_t Cell) {
+        const std::uint64_t Low =
+            (static_cast<std::uint64_t>(~Order) << 32) | static_cast<std::uint64_t>(Cell);
+        return {(static_cast<THeapKey>(Ordered(F)) << 64) | Low};
+    }
+    // Doubles in the order of their values (no NaN): a sign bit set flips every
+    // bit, a clear one sets the sign bit. Both zeros meet: +0 stands for both.
+    static std::uint64_t Ordered(double F) {
+        std::uint64_t Bits;
+        std::memcpy(&Bits, &F, sizeof Bits);
+        if (Bits == (std::uint64_t{1} << 63))
+            Bits = 0;
+        const std::uint64_t Mask =
+            static_cast<std::uint64_t>(-static_cast<std::int64_t>(Bits >> 63)) |
+            (std::uint64_t{1} << 63);
+        return Bits ^ Mask;
+    }
+    static double FOfOrdered(std::uint64_t O) {
+        const std::uint64_t Bits = O >> 63 ? O ^ (std::uint64_t{1} << 63) : ~O;
+        double F;
+        std::memcpy(&F, &Bits, sizeof F);
+        return F;
+    }
 };
+static_assert(sizeof(THeapEntry) == 16, "a heap entry is 16 bytes");
 
 class TBestFirstHeap {
 public:
@@ -125,12 +156,12 @@ public:
     std::size_t Size() const { return Heap.size(); }
 
     void Push(std::uint32_t Cell, double F) {
-        const THeapEntry E{F, Pushes++, Cell};
+        const THeapEntry E = THeapEntry::Make(F, Pushes++, Cell);
         std::size_t I = Heap.size();
         Heap.push_back(E);
         while (I > 0) {
             const std::size_t Up = (I - 1) / Arity;
-            if (!Before(E, Heap[Up]))
+            if (!(E.Key < Heap[Up].Key))
                 break;
             Heap[I] = Heap[Up];
             I = Up;
@@ -145,22 +176,30 @@ public:
         const std::size_t N = Heap.size();
         if (N == 0)
             return Top;
+        THeapEntry* const H = Heap.data();
         std::size_t I = 0;
         for (;;) {
             const std::size_t First = Arity * I + 1;
-            if (First >= N)
+            std::size_t Best;
+            if (First + Arity <= N) {
+                // A full node: the least of four picked without a branch.
+                const std::size_t A = H[First + 1].Key < H[First].Key ? First + 1 : First;
+                const std::size_t B = H[First + 3].Key < H[First + 2].Key ? First + 3 : First + 2;
+                Best = H[B].Key < H[A].Key ? B : A;
+            } else {
+                if (First >= N)
+                    break;
+                Best = First;
+                for (std::size_t C = First + 1; C < N; ++C)
+                    if (H[C].Key < H[Best].Key)
+                        Best = C;
+            }
+            if (!(H[Best].Key < Last.Key))
                 break;
-            const std::size_t End = First + Arity < N ? First + Arity : N;
-            std::size_t Best = First;
-            for (std::size_t C = First + 1; C < End; ++C)
-                if (Before(Heap[C], Heap[Best]))
-                    Best = C;
-            if (!Before(Heap[Best], Last))
-                break;
-            Heap[I] = Heap[Best];
+            H[I] = H[Best];
             I = Best;
         }
-        Heap[I] = Last;
+        H[I] = Last;
         return Top;
     }
 
@@ -168,10 +207,6 @@ private:
     // Four children a node: the 16-byte entries of a node's children share one
     // 64-byte line, and the heap is half as deep as a binary one.
     static constexpr std::size_t Arity = 4;
-    // The order the entries leave in: lower F first; of equal F, the later push.
-    static bool Before(const THeapEntry& A, const THeapEntry& B) {
-        return A.F < B.F || (A.F == B.F && A.Order > B.Order);
-    }
     std::vector<THeapEntry> Heap;
     std::uint32_t Pushes = 0;
 };

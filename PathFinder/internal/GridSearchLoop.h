@@ -151,12 +151,12 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
             if (Open.Empty())
                 break;
             const THeapEntry E = Open.Pop();
-            Cur = E.Cell;
+            Cur = E.Cell();
             if (St[Cur].Stamp == ClosedStamp)
                 continue;
             St[Cur].Stamp = ClosedStamp;
             if constexpr (Observer::Active)
-                Watch.Expanded(Grid.PointAt(Cur), E.F, 0, NoPoint, 0);
+                Watch.Expanded(Grid.PointAt(Cur), E.F(), 0, NoPoint, 0);
         }
         ++Out.Expanded;
         const TGridPoint CurP = Grid.PointAt(Cur);
@@ -314,14 +314,14 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
 
     while (!Open.Empty()) {
         const THeapEntry E = Open.Pop();
-        const auto Cur = static_cast<std::ptrdiff_t>(E.Cell);
+        const auto Cur = static_cast<std::ptrdiff_t>(E.Cell());
         if (St[Cur].Stamp == ClosedStamp)
             continue;
         St[Cur].Stamp = ClosedStamp;
         ++Out.Expanded;
         const TGridPoint CurP = Grid.PointAt(static_cast<std::size_t>(Cur));
         if constexpr (Observer::Active)
-            Watch.Expanded(CurP, E.F, 0, NoPoint, 0);
+            Watch.Expanded(CurP, E.F(), 0, NoPoint, 0);
         const double CurG = St[Cur].G;
         if (Cur == Fi) {
             Out.Found = true;
