@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace GridDetail {
@@ -81,15 +82,15 @@ inline int DirectionOf(int DX, int DY) {
     return To[DX + 1][DY + 1];
 }
 
-struct TSteps {
-    std::ptrdiff_t At[9];
-    explicit TSteps(std::size_t Stride) {
-        for (int i = 0; i <= 8; ++i)
-            At[i] = static_cast<std::ptrdiff_t>(Directions[static_cast<std::size_t>(i)].DY) *
-                        static_cast<std::ptrdiff_t>(Stride) +
-                    Directions[static_cast<std::size_t>(i)].DX;
-    }
-};
+// Calls Visit with each direction 1..8 as a constant, so that every step's offsets
+// and tests are fixed when the loop is compiled.
+template <class Visitor, int... I>
+inline void EachDirectionOf(Visitor& Visit, std::integer_sequence<int, I...>) {
+    (Visit(std::integral_constant<int, I + 1>{}), ...);
+}
+template <class Visitor> inline void EachDirection(Visitor& Visit) {
+    EachDirectionOf(Visit, std::make_integer_sequence<int, 8>{});
+}
 
 } // namespace GridDetail
 
@@ -104,8 +105,8 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
     const std::uint8_t* const T = Grid.Data();
     const std::uint32_t OpenStamp = Search.Fresh() + TGridSearch::OpenState;
     const std::uint32_t ClosedStamp = Search.Fresh() + TGridSearch::ClosedState;
-    const auto Fresh = [&](std::size_t I) { return (St[I].Stamp >> 2) != Search.Fresh() >> 2; };
-    const TSteps Steps(Grid.Stride());
+    const std::uint32_t Generation = Search.Fresh() >> 2;
+    const auto Fresh = [&](std::size_t I) { return (St[I].Stamp >> 2) != Generation; };
     const std::size_t Stride = Grid.Stride();
     const std::size_t S = Grid.Index(Start);
     const std::size_t Fi = Grid.Index(Finish);
@@ -197,23 +198,30 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
             }
         }
 
-        for (int i = 1; i <= Last; ++i) {
-            const std::size_t N = Cur + static_cast<std::size_t>(Steps.At[i]);
+        const auto Visit = [&](auto Direction) {
+            constexpr int i = decltype(Direction)::value;
+            constexpr int DX = Directions[i].DX;
+            constexpr int DY = Directions[i].DY;
+            if constexpr (Policy::Window) {
+                if (i > Last)
+                    return;
+            }
+            const std::size_t N =
+                Cur + static_cast<std::size_t>(DY) * Stride + static_cast<std::size_t>(DX);
             if (T[N] == trWall)
-                continue;
+                return;
             if constexpr (!Rules::CutsCorners) {
-                if (i % 2 == 0 &&
-                    (T[Cur + static_cast<std::size_t>(Directions[i].DX)] == trWall ||
-                     T[Cur + static_cast<std::size_t>(Steps.At[i] - Directions[i].DX)] == trWall))
-                    continue;
+                if (i % 2 == 0 && (T[Cur + static_cast<std::size_t>(DX)] == trWall ||
+                                   T[Cur + static_cast<std::size_t>(DY) * Stride] == trWall))
+                    return;
             }
             const bool IsFresh = Fresh(N);
             if (!IsFresh && (!Policy::Improves || St[N].Stamp != OpenStamp))
-                continue;
+                return;
             const double NG = GridStepG<Rules, Policy::Window>(Costs[T[N]], i, CurG);
             if (!IsFresh && !(NG < St[N].G))
-                continue;
-            const TGridPoint NP{CurP.X + Directions[i].DX, CurP.Y + Directions[i].DY};
+                return;
+            const TGridPoint NP{CurP.X + DX, CurP.Y + DY};
             const double H = EstimateAt(NP.X, NP.Y);
             const double F = Policy::Window ? OpenF(H, NG) : TextbookF<Policy>(H, NG);
             St[N] = {NG, static_cast<std::uint32_t>(Cur), OpenStamp};
@@ -229,7 +237,8 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
             } else if constexpr (Observer::Active) {
                 Watch.Improved(NP, CurP, NG, F);
             }
-        }
+        };
+        EachDirection(Visit);
         if constexpr (Policy::Window) {
             if (Reached) {
                 const int i = Last + 1;
