@@ -139,6 +139,7 @@ public:
     void SetFound(bool F) { Found_ = F; }
     GridDetail::TPositionList WindowList;
     GridDetail::TBestFirstHeap Heap;
+    std::vector<std::uint64_t> RowBits, ColumnBits; // a jump point search's lines
 
 private:
     std::uint32_t StateOf(TGridPoint P) const {
