@@ -83,7 +83,9 @@ std::optional<TOctileCost> CheapestOctileCost(const TGrid& Grid, TGridPoint Star
     const std::ptrdiff_t Straight[4] = {-Stride, 1, Stride, -1};
     while (!Heap.empty()) {
         std::pop_heap(Heap.begin(), Heap.end(), Later);
-        const auto [Cost, I] = Heap.back();
+        // Named copies, not a structured binding: the lambdas below capture them.
+        const TOctileCost Cost = Heap.back().first;
+        const std::size_t I = Heap.back().second;
         Heap.pop_back();
         if (Stamp[I] == TakenNow)
             continue;
