@@ -98,13 +98,14 @@ TGrid GridFromMap(const TMap& Map);
 // point search wants the octile rules and one cost for every passable cell.
 std::string RefusalOf(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm);
 
-// What a search left in each cell it reached: 16 bytes a cell. A search stamps the
-// cells it reaches with its own generation, so setting one up touches no cell and a
-// short search on a big grid costs little.
+// What a search left in each cell it reached. Beside it, each cell's stamp: the
+// search's generation * 4 + state (1 open, 2 closed). A search stamps the cells it
+// reaches with its own generation, so setting one up touches no cell and a short
+// search on a big grid costs little; the stamps alone, 4 bytes a cell, are what
+// most steps look at.
 struct TGridCellState {
     double G;
     std::uint32_t Parent; // the cell index it was reached from
-    std::uint32_t Stamp;  // generation * 4 + state (1 open, 2 closed)
 };
 static_assert(sizeof(TGridCellState) == 16, "a search's working state is 16 bytes a cell");
 
@@ -136,6 +137,7 @@ public:
     void Begin(const TGrid& Grid, TGridPoint Start, TGridPoint Finish);
     std::uint32_t Fresh() const { return Generation * 4; }
     TGridCellState* Data() { return Cells.data(); }
+    std::uint32_t* Stamps() { return Stamps_.data(); }
     void SetFound(bool F) { Found_ = F; }
     GridDetail::TPositionList WindowList;
     GridDetail::TBestFirstHeap Heap;
@@ -143,8 +145,8 @@ public:
 
 private:
     std::uint32_t StateOf(TGridPoint P) const {
-        const TGridCellState& C = Cells[Index(P)];
-        return C.Stamp >> 2 == Generation ? (C.Stamp & 3) : 0;
+        const std::uint32_t S = Stamps_[Index(P)];
+        return S >> 2 == Generation ? (S & 3) : 0;
     }
     std::size_t Index(TGridPoint P) const {
         return static_cast<std::size_t>(P.Y) * Stride + static_cast<std::size_t>(P.X);
@@ -154,6 +156,7 @@ private:
     }
 
     std::vector<TGridCellState> Cells;
+    std::vector<std::uint32_t> Stamps_;
     std::uint32_t Generation = 0;
     std::size_t Stride = 0;
     TGridPoint Start_ = NoPoint, Finish_ = NoPoint;

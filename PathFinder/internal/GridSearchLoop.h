@@ -159,11 +159,12 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
     Search.Begin(Grid, Start, Finish);
     Open.Clear();
     TGridCellState* const St = Search.Data();
+    std::uint32_t* const Sp = Search.Stamps();
     const std::uint8_t* const T = Grid.Data();
     const std::uint32_t OpenStamp = Search.Fresh() + TGridSearch::OpenState;
     const std::uint32_t ClosedStamp = Search.Fresh() + TGridSearch::ClosedState;
     const std::uint32_t Generation = Search.Fresh() >> 2;
-    const auto Fresh = [&](std::size_t I) { return (St[I].Stamp >> 2) != Generation; };
+    const auto Fresh = [&](std::size_t I) { return (Sp[I] >> 2) != Generation; };
     const std::size_t Stride = Grid.Stride();
     const std::size_t S = Grid.Index(Start);
     const std::size_t Fi = Grid.Index(Finish);
@@ -182,7 +183,8 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
             return 0.0;
     };
 
-    St[S] = {0.0, static_cast<std::uint32_t>(S), OpenStamp};
+    St[S] = {0.0, static_cast<std::uint32_t>(S)};
+    Sp[S] = OpenStamp;
     const double StartH = EstimateAt(Start.X, Start.Y);
     const double StartF = Policy::Window ? OpenF(StartH, 0.0) : TextbookF<Policy>(StartH, 0.0);
     Open.Push(static_cast<std::uint32_t>(S), StartF);
@@ -197,7 +199,7 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
                 break;
             const int Best = Open.FindMin();
             Cur = Open.CellAt(Best);
-            St[Cur].Stamp = ClosedStamp;
+            Sp[Cur] = ClosedStamp;
             if constexpr (Observer::Active) {
                 const int Last = Open.Count();
                 Watch.Expanded(Grid.PointAt(Cur), Open.FAt(Best), Best,
@@ -210,9 +212,9 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
                 break;
             const THeapEntry E = Open.Pop();
             Cur = E.Cell();
-            if (St[Cur].Stamp == ClosedStamp)
+            if (Sp[Cur] == ClosedStamp)
                 continue;
-            St[Cur].Stamp = ClosedStamp;
+            Sp[Cur] = ClosedStamp;
             if constexpr (Observer::Active)
                 Watch.Expanded(Grid.PointAt(Cur), E.F(), 0, NoPoint, 0);
         }
@@ -243,7 +245,7 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
             const int ToX = Finish.X - CurP.X;
             const int ToY = Finish.Y - CurP.Y;
             if (ToX >= -1 && ToX <= 1 && ToY >= -1 && ToY <= 1 && (ToX | ToY) != 0 &&
-                T[Fi] != trWall && St[Fi].Stamp != ClosedStamp) {
+                T[Fi] != trWall && Sp[Fi] != ClosedStamp) {
                 const int i = DirectionOf(ToX, ToY);
                 const bool Blocked = !Rules::CutsCorners && i % 2 == 0 &&
                                      (T[Cur + static_cast<std::size_t>(ToX)] == trWall ||
@@ -273,7 +275,7 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
                     return;
             }
             const bool IsFresh = Fresh(N);
-            if (!IsFresh && (!Policy::Improves || St[N].Stamp != OpenStamp))
+            if (!IsFresh && (!Policy::Improves || Sp[N] != OpenStamp))
                 return;
             const double NG = GridStepG<Rules, Policy::Window>(Costs[T[N]], i, CurG);
             if (!IsFresh && !(NG < St[N].G))
@@ -281,7 +283,8 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
             const TGridPoint NP{CurP.X + DX, CurP.Y + DY};
             const double H = EstimateAt(NP.X, NP.Y);
             const double F = Policy::Window ? OpenF(H, NG) : TextbookF<Policy>(H, NG);
-            St[N] = {NG, static_cast<std::uint32_t>(Cur), OpenStamp};
+            St[N] = {NG, static_cast<std::uint32_t>(Cur)};
+            Sp[N] = OpenStamp;
             Open.Push(static_cast<std::uint32_t>(N), F);
             if (IsFresh) {
                 ++Out.Opened;
@@ -301,7 +304,8 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
                 const int i = Last + 1;
                 Out.Found = true;
                 Out.PathCost = GridStepG<Rules, true>(Costs[T[Fi]], i, CurG);
-                St[Fi] = {Out.PathCost, static_cast<std::uint32_t>(Cur), OpenStamp};
+                St[Fi] = {Out.PathCost, static_cast<std::uint32_t>(Cur)};
+                Sp[Fi] = OpenStamp;
                 Search.SetFound(true);
                 if constexpr (Observer::Active)
                     Watch.Reached(Finish, CurP, i, Out.PathCost);
@@ -327,6 +331,7 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     Search.Begin(Grid, Start, Finish);
     Open.Clear();
     TGridCellState* const St = Search.Data();
+    std::uint32_t* const Sp = Search.Stamps();
     const std::uint8_t* const T = Grid.Data();
     const std::uint32_t OpenStamp = Search.Fresh() + TGridSearch::OpenState;
     const std::uint32_t ClosedStamp = Search.Fresh() + TGridSearch::ClosedState;
@@ -378,7 +383,8 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     const auto EstimateAt = [&](TGridPoint P) {
         return OctileEstimate<Rules>(P.X - Finish.X, P.Y - Finish.Y, Cost);
     };
-    St[S] = {0.0, static_cast<std::uint32_t>(S), OpenStamp};
+    St[S] = {0.0, static_cast<std::uint32_t>(S)};
+    Sp[S] = OpenStamp;
     const double StartF = EstimateAt(Start);
     Open.Push(static_cast<std::uint32_t>(S), StartF);
     Out.Opened = 1;
@@ -388,9 +394,9 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     while (!Open.Empty()) {
         const THeapEntry E = Open.Pop();
         const auto Cur = static_cast<std::ptrdiff_t>(E.Cell());
-        if (St[Cur].Stamp == ClosedStamp)
+        if (Sp[Cur] == ClosedStamp)
             continue;
-        St[Cur].Stamp = ClosedStamp;
+        Sp[Cur] = ClosedStamp;
         ++Out.Expanded;
         const TGridPoint CurP = Grid.PointAt(static_cast<std::size_t>(Cur));
         if constexpr (Observer::Active)
@@ -448,7 +454,7 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
         for (int D = 0; D < Count; ++D) {
             const int DX = Dirs[D][0], DY = Dirs[D][1];
             const std::ptrdiff_t J = Jump(Cur + DY * Stride + DX, DX, DY);
-            if (J < 0 || St[J].Stamp == ClosedStamp)
+            if (J < 0 || Sp[J] == ClosedStamp)
                 continue;
             const TGridPoint JP = Grid.PointAt(static_cast<std::size_t>(J));
             const int AX = JP.X > CurP.X ? JP.X - CurP.X : CurP.X - JP.X;
@@ -458,11 +464,12 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
             const double NG = Cost * (static_cast<double>(High - Low) +
                                       static_cast<double>(Low) * Rules::Diagonal) +
                               CurG;
-            const bool IsFresh = (St[J].Stamp >> 2) != (OpenStamp >> 2);
+            const bool IsFresh = (Sp[J] >> 2) != (OpenStamp >> 2);
             if (!IsFresh && !(NG < St[J].G))
                 continue;
             const double F = EstimateAt(JP) + NG;
-            St[J] = {NG, static_cast<std::uint32_t>(Cur), OpenStamp};
+            St[J] = {NG, static_cast<std::uint32_t>(Cur)};
+            Sp[J] = OpenStamp;
             Open.Push(static_cast<std::uint32_t>(J), F);
             if (IsFresh) {
                 ++Out.Opened;
