@@ -31,6 +31,8 @@ std::string Synopsis() {
 const char* const Footer =
     "Coordinates are 1..56 on a map file and 1..width, 1..height on a benchmark map, X the "
     "column from the left, Y the row from the top.\n"
+    "A map file named - is read from standard input, and a file to write named - goes to "
+    "standard output (a picture named - is PNG, or GIF with --animate).\n"
     "Messages go to stderr only. Exit status: 0 success (find: a path was found), 1 find: no "
     "path exists, batch: some map could not be read, 2 bad usage, a file that cannot be read "
     "or written, or output that cannot be written.";
