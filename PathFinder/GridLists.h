@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace GridDetail {
@@ -151,12 +152,37 @@ public:
     void Clear() {
         Heap.clear();
         Pushes = 0;
+        Held = false;
     }
-    bool Empty() const { return Heap.empty(); }
-    std::size_t Size() const { return Heap.size(); }
+    bool Empty() const { return !Held && Heap.empty(); }
+    std::size_t Size() const { return Heap.size() + (Held ? 1 : 0); }
 
+    // An entry that would leave before every entry of the heap waits beside it
+    // (an expansion's step that keeps F, taken next), and skips the heap's work.
     void Push(std::uint32_t Cell, double F) {
-        const THeapEntry E = THeapEntry::Make(F, Pushes++, Cell);
+        THeapEntry E = THeapEntry::Make(F, Pushes++, Cell);
+        if (!Held) {
+            if (Heap.empty() || E.Key < Heap.front().Key) {
+                Hold = E;
+                Held = true;
+                return;
+            }
+        } else if (E.Key < Hold.Key) {
+            std::swap(E, Hold);
+        }
+        PushHeap(E);
+    }
+
+    THeapEntry Pop() {
+        if (Held) {
+            Held = false;
+            return Hold;
+        }
+        return PopHeap();
+    }
+
+private:
+    void PushHeap(const THeapEntry E) {
         std::size_t I = Heap.size();
         Heap.push_back(E);
         while (I > 0) {
@@ -169,7 +195,7 @@ public:
         Heap[I] = E;
     }
 
-    THeapEntry Pop() {
+    THeapEntry PopHeap() {
         const THeapEntry Top = Heap.front();
         const THeapEntry Last = Heap.back();
         Heap.pop_back();
@@ -203,12 +229,13 @@ public:
         return Top;
     }
 
-private:
     // Four children a node: the 16-byte entries of a node's children share one
     // 64-byte line, and the heap is half as deep as a binary one.
     static constexpr std::size_t Arity = 4;
     std::vector<THeapEntry> Heap;
     std::uint32_t Pushes = 0;
+    bool Held = false;
+    THeapEntry Hold{};
 };
 
 } // namespace GridDetail
