@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drawing surface over a pixel buffer with the few operations the map view
 // needs, keeping the Windows GDI conventions the map's geometry was designed
 // with: a filled rectangle covers Left..Right-1 and Top..Bottom-1, and a line

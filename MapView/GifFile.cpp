@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GifFile.h"
 
 #include <gif_lib.h>

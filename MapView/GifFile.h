@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animated GIF pictures, encoded by giflib into memory so that the file is
 // written whole by the program's one safe writer.
 #pragma once

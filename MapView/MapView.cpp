@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MapView.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The map picture: how a grid is drawn, cell by cell, on a canvas. The window's
 // DrawCell and DrawMap and the command-line renderer all draw through these, so
 // they show the same pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The map picture's pixels: a block of 32-bit words, row after row, with no gap
 // between rows. Each word is 0xFFRRGGBB, the layout of QImage::Format_RGB32, so
 // the window shows the buffer through a QImage over the same memory and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture as the bytes of a PNG file, built in memory so that the caller
 // writes them through whatever keeps the old file safe.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SearchAnimation.h"
 
 #include "GifFile.h"

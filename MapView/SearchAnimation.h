@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A search as an animated GIF: the map as the search leaves it after every
 // Every-th expansion, then the path drawn cell by cell, the last frame held.
 // Each frame is the picture the window shows, drawn by the same code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Cheapest.h"
 
 #include "SearchValues.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cheapest route by the search's own step rule, found by Dijkstra's method:
 // entering a cell costs its Cost times 1.0 straight or 1.42 diagonally, each
 // sum evaluated as the search does (StepG). The search never improves an open

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the search loop tells an observer, event by event, in the order it acts.
 // The trace, the replay and the animated picture are built on these calls; the
 // search the program runs has the observer that does nothing, and the loop skips

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SearchRecord.h"
 
 #include "GridRecord.h"

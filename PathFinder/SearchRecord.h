@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A search written down event by event, and the map rebuilt from it as it stood
 // after any step. A step is one expansion with the openings that follow it, as the
 // worked steps of a search are written on paper; the last step also holds the end

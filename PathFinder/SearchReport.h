@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Find command does after its two points are known to be placed: the
 // reset, the timed search, the path walk and the log lines. The window and the
 // command-line runner both call it, so both report the same lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recorded search as text, one block per expansion, in the words a search is
 // worked through by hand:
 //   1. expand (10, 10) F 3.000 at 1

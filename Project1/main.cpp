@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // astar-grid: draw a map, place a start and a finish, and watch A* search it.
 
 #include "CloseOnSignals.h"

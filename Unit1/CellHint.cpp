@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CellHint.h"
 
 #include "MapView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of the tooltip over a cell of the map picture: where the cell is,
 // what it is made of, its mark, and once a search has run what the search
 // knew of it.

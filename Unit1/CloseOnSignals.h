@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGTERM, SIGHUP and SIGINT (a logout, a closed terminal, Ctrl+C) close the
 // window as its close button does: the exit line is appended and the log saved
 // to Autosave.sts, and a close that cannot save asks as it always does. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CloseQuestion.h"
 
 #include "ErrorReport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a close that could not save the log asks: the error, that closing now
 // loses the log, and whether to close all the same. Staying is the default, so
 // a key pressed in haste loses nothing; the user can then save the log with

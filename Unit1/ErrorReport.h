@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application's error report: a failed command shows its error text in a
 // message box and the program goes on. Tests read the text through
 // SetErrorReportHook instead of a modal window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's open and save dialogs: the settings a dialog is shown with and
 // the name it returns. Tests answer a dialog through SetFileDialogAnswer instead
 // of a modal window.

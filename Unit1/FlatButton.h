@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flat, text-only buttons of the windows: they raise only under the
 // pointer and never take the focus, which stays with the log.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Image1's kind: a widget that owns the map picture, shows it and repaints only
 // what changed, and reports mouse events in picture pixels. It knows nothing of
 // the grid or the tools.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's own texts (the file dialogs, the message box buttons, the log's context
 // menu) in the language of the system's locale. The program's own captions,
 // messages and filters are fixed texts and are never translated.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReplayWindow.h"
 
 #include "CellHint.h"

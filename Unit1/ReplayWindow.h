@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Пошаговый поиск": a window beside the main one that goes through one search
 // step by step, with its open list beside the picture. It works on a copy of the
 // map taken when it opens, so nothing it does reaches the main window's map,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the map picture, the tool and command buttons and the
 // statistics log, with one handler per control event. The grid and the tool
 // live in unit-level globals for the whole run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch command's speed in maps per second: 10,000 map files of every
 // generated kind, loaded, searched, checked against the cheapest cost and
 // written as CSV rows, as `astar-grid-cli batch` does with them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BenchMaps.h"
 
 #include "Generators.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed maps every benchmark case runs on. They are built in code from fixed
 // seeds, so every run and every machine measures the same searches.
 #pragma once

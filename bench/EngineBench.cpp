@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search on the fixed maps: the fast FindPath, the plain linear scan it must
 // equal, a textbook heap A* for context, and the whole Find command without the
 // window. The summary at the end gives the ratios in this one run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HeapSearch.h"
 
 #include "SearchValues.h"

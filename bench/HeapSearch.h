@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A textbook A* for comparison: a binary heap (std::priority_queue) with lazy
 // deletion, better routes to an open cell accepted, the goal recognised when it
 // is taken from the heap. Same step costs and heuristic as the program's search,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console output of Google Benchmark, followed by a summary that puts each
 // case beside its baselines: the median time of every case (the median of the
 // repetitions when there are several) and its minimum, the ratios, and whether

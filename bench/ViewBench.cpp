@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's drawing on the fixed maps: DrawMap onto the picture against the
 // floor of writing the picture's pixels once, PaintCell with the repaint of its
 // one cell, a whole Find click (search, log lines, full redraw, repaint) and the

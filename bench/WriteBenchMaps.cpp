@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves the benchmark maps as map files for the start-up comparison, and prints
 // one line per map: NAME FILE START_X,START_Y FINISH_X,FINISH_Y.
 //   astar-write-bench-maps FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the runner accepts on its command line, parsed strictly: a value is taken
 // whole or refused with a usage error that says what is accepted.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many searches at once: one row per map or scenario, with the search's figures
 // beside the cheapest cost. The maps run on a pool of threads; the rows come out
 // in input order and, but for the time, are the same for any number of threads.

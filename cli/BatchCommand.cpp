@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // batch MAP... / batch --scen FILE.scen: one row per map or scenario.
 #include "Arguments.h"
 #include "Batch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runner's subcommands, each in a file of its own: a command adds its
 // options to the command line and hands back what runs it. A new subcommand is
 // one more file and one more line in main.cpp.

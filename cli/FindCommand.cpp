@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // find MAP: the search the window's Find button runs, on a map file; or any of
 // the searches under either rules, on a map file or a whole benchmark map.
 #include "Arguments.h"

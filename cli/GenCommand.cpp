@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gen KIND OUT.map: a generated map.
 #include "Arguments.h"
 #include "Command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HelpFormat.h"
 
 #include "Synopsis.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help text's layout: CLI11's, with long descriptions wrapped to 80 columns.
 #pragma once
 

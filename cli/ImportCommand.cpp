@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // import BENCH.map OUT.map: a 56 x 56 window of a benchmark grid map.
 #include "Arguments.h"
 #include "BenchmarkMap.h"

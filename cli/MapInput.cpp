@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MapInput.h"
 
 #include "Arguments.h"

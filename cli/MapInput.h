@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the runner's input files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard output with every write checked. Text is gathered and written in
 // large pieces; a failed write, flush or close is an error the program reports
 // (exit 2), so that a full disk or a file-size limit never passes for success.

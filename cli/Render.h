@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture the window shows for a map, as a PNG or a GIF file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // render MAP OUT.png: the picture the window shows for a map.
 #include "Arguments.h"
 #include "BenchmarkGrid.h"

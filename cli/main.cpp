@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // astar-grid-cli: runs the program's search on map files, for experiments without
 // the window. find prints the same log lines the window appends for a Find.
 #include "Arguments.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes astar-grid-cli's manual page: the sections written by hand in TEMPLATE,
 # with %%COMMANDS%% replaced by the runner's own help, the whole of it and then
 # each subcommand's, so the page names every command and option the runner

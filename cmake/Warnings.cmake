@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every target of the program gets the same strict warnings. The search's
 # arithmetic is exact by design, so floating-point contraction stays off and
 # no fast-math flag may ever appear here.

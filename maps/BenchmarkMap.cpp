@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BenchmarkMap.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid maps and scenario files of the path-finding benchmark sets:
 //   type octile / height H / width W / map, then H rows of W characters;
 //   '.' 'G' passable, '@' 'O' out of bounds, 'T' trees, 'W' water, 'S' swamp.

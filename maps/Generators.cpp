@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Generators.h"
 
 #include "SeededRandom.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Maps made from a seed: the same kind, seed and density give the same map on
 // every machine. Used by the runner's gen command, the tests and the benchmarks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A random source that gives the same numbers on every machine and with every
 // standard library: splitmix64, and our own reduction to a range. The standard
 // distributions are not used because their output differs between libraries.

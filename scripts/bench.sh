@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks in Release in their own folder and runs them: the search
 # against its baselines, then the window's drawing on the offscreen platform. Each
 # case runs ten times, interleaved with the others, and the summaries use the

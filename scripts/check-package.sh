@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The package check: builds the two Debian packages (scripts/package.sh), runs
 # lintian on them, unpacks both into one fresh root folder and checks them there
 # as a user's machine would use them. Nothing is installed: the system's own

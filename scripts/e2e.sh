@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The end-to-end check: the built program in a real X server (Xvfb), driven
 # with xdotool as a user would. It picks tools, draws a wall and a weight
 # stroke, places a start and a finish, presses Find, takes a screenshot, opens

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzzers with clang (AddressSanitizer, UndefinedBehaviorSanitizer,
 # libFuzzer) and runs each for the given number of seconds (default 30).
 #   scripts/fuzz.sh [SECONDS]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the program needs and that are not installed yet.
 #   scripts/install-deps.sh run      what building and running the program needs
 #   scripts/install-deps.sh package  that, plus what building its Debian package needs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the two Debian packages, astar-grid (the window) and astar-grid-cli
 # (the runner):
 #   scripts/package.sh [BUILD_DIR]     (default build-package/)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every check:
 #   0. every C++ file laid out as .clang-format says;
 #   1. the whole test suite through CTest, warnings as errors;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the checks that show the program in a real X server.
 #   start_xvfb WORKDIR [WxH]  starts Xvfb on a display it picks itself, with a
 #                        screen of WxH (1024x768 unless given), sets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failures of file input and output. One exception type carries the file, a
 // named code and the system's detail; one formatter turns it into the text the
 // window shows and into the runner's "NAME: text".

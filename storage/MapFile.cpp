@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MapFile.h"
 
 #include "FileError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The map file: 6272 bytes, no header, two bytes (Terrain, Mark) per field cell,
 // X = 1..56 outer and Y = 1..56 inner, so cell (X, Y) starts at byte
 // ((X - 1) * 56 + (Y - 1)) * 2.

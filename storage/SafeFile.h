@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way this program writes a whole file (maps, statistics, the autosave,
 // pictures), so that a save never loses what was there:
 // - a target that is not a regular file (a device, a FIFO, a folder) is never

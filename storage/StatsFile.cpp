@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StatsFile.h"
 
 #include "FileError.h"

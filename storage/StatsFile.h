@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The statistics file: the log's text in Windows-1251 with CR LF line breaks,
 // no header and no byte-order mark.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "OpenList.h"
 
 int FindMinOpen(const TOpenList& List, const TMap& Map) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two open lists the search can run with. Both keep the same positions:
 // entries sit at 1..Count in the order they were pushed, the last entry fills the
 // hole an expansion leaves, and the first of equal F at the lowest position wins.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one search loop, over any open list and any observer. FindPath runs it with
 // the fast list, FindPathLinear with the plain list as the algorithm reads it; the
 // equivalence test holds the two to the same map, so the list is all that differs.

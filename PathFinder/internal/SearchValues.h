@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search's arithmetic: the estimate, the route value of a step and F. Each is
 // evaluated in extended precision and rounded to double once, where it is stored,
 // so that every caller (both open lists, the textbook comparison) gets the same bits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running the real astar-grid-cli from the tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReadGif.h"
 
 #include <gif_lib.h>

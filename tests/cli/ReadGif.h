@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads an animated GIF back with giflib, as a viewer shows it frame by frame.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animated picture of a search, read back through giflib: one frame per
 // Every expansions, the path cell by cell, the last frame the picture of Find.
 #include "CliRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line and standard output: strict points, every write checked, the
 // help of each subcommand, files named once.
 #include "CliRun.h"

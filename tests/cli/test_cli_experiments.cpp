@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gen, import, batch and find --json through the real program.
 #include "BenchmarkMap.h"
 #include "Cheapest.h"

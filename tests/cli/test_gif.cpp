@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animated GIF encoder, read back through giflib's decoder: frames as a
 // viewer composes them, delays, and refused input that leaves the file sound.
 #include "GifFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trace of a search: the worked example line for line as it is written out
 // by hand, exact values that read back to the map's doubles, and the ends a
 // search can come to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestGrid.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "OpenList.h"
 #include "SearchLoop.h"
 #include "SearchRecord.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SearchReport.h"
 #include "TestGrid.h"
 

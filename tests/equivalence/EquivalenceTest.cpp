@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast search must leave exactly the map the plain linear scan leaves: the same
 // cells expanded in the same order shows up as the same marks, the same G and F to
 // the last bit and the same parent links. Many generated maps of every kind go

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary text as a benchmark map and as a scenario file: either it is read, and
 // then every cell is one of the three terrains it may become and the window cut
 // from it is a sound map, or it is refused with a line and a column in the text.

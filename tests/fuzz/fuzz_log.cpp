@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary typing and edits in the statistics log, with the program's own lines
 // appended in between and the log saved. Beside the log the fuzzer keeps its own
 // copy of what was typed: the log must hold exactly that, appends must keep it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a map file: the reader must refuse them cleanly or give a map
 // on which the Find command and the picture work and every invariant holds.
 #include "FileError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a map file on disk: written through the program's own
 // writer, read back through LoadMapFile. The load must agree with decoding the
 // same bytes in memory (the same map, or the same refusal and an untouched

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Generators.h"
 #include "SearchReport.h"
 #include "TestGrid.h"

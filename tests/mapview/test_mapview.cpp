@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The map picture without a window: the canvas's drawing conventions, what a
 // cell and the whole map look like, the cell <-> pixel mapping and the PNG.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the reliability tests share beside the window fixture: a model of the
 // log as typing and appends make it, and a snapshot of the grid to tell whether
 // a command changed it.

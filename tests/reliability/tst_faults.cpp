@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults met by the file commands of the real window, each with nothing lost:
 // a file-size limit part way through each of the three saves, too many open
 // files, a map file that vanishes or changes between the dialog and the read,

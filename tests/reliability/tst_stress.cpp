@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long random run of real events on the real window: tool clicks, presses
 // and drags in and out of the picture with either button, the commands, the
 // file dialogs answered with good, broken, missing and vanishing files, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs part of a test in a child process: to act as an ordinary user where the
 // tests run as root (which ignores file modes), or to bound a call that could
 // block for ever. The child's GoogleTest checks print there and decide its exit

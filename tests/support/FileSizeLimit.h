@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file-size limit on this process: writes past it fail with EFBIG instead of
 // ending the process with SIGXFSZ. A fault that holds for root too.
 #pragma once

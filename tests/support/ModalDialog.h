@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A modal dialog as a test meets it: the real window, shown by the real code,
 // inspected and answered while its own event loop runs.
 #pragma once

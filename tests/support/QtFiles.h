@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files as the window's tests read and write them: whole, byte for byte, and
 // the statistics file's bytes worked out independently of the program's own
 // encoder (Qt's Windows-1251 codec against the program's).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a real program and collects what it printed and how it ended.
 #pragma once
 

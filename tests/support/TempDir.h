@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real folder under the system's temporary folder, removed with everything in it.
 #pragma once
 

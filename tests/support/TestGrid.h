@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Grids for tests: TMap is large, so each test owns one on the heap.
 #pragma once
 

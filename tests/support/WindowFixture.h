@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window's tests share: a fresh Form1 for each test, the dialogs
 // answered and the error reports collected through the window's seams, the
 // user's settings in a temporary folder of the test's own, and real mouse

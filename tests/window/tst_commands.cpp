@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands behind the buttons: Find, Clear, the statistics log and its
 // files, the map files and the close of the window, with real files in
 // temporary folders and faults that hold for root too.

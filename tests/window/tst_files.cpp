@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files through the window's commands: a FIFO is neither read nor replaced,
 // the log's saves keep exactly the characters it holds, a close that cannot
 // save the log asks whether to close all the same, and the signals of a

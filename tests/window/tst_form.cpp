@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as built, the map view it shows, the tool buttons and the editing
 // of the map with the mouse.
 

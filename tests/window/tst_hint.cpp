@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tooltip over a cell of the map picture: what it says before and after a
 // search, that it needs the pointer at rest with no button held, and that it
 // leaves the picture as it was.

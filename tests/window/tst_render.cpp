@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line runner against the windows: for the same map, its PNG holds
 // the pixels the window's picture shows, before and after a Find, and the
 // window's "Сохранить картинку…" writes the very same bytes; the replay

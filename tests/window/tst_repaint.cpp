@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What reaches the screen. The window repaints only what its drawing changed:
 // the picture only the cells whose codes changed, the log only from where an
 // append starts. So after every command the screen must still show exactly the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The step-by-step replay window: how it opens (F9, the picture's menu), what
 // it refuses, going through the worked example step by step, playing a whole
 // search, and that the main window's map, picture and log stay as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text the user must be able to read: the log's lines and the label in the
 // font the window really got, and message boxes that show their whole title
 // and keep a long message within the screen.

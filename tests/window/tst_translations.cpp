@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's own texts follow the system's locale once its catalog is loaded; the
 // program's own texts and the window's layout stay as they are. CTest runs
 // this program once per locale, with ASTAR_EXPECT naming what Qt's texts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks a screenshot of the window that the end-to-end run drew on.
 //   astar-e2e-check [--unsearched] SHOT.png CELL...
 //   astar-e2e-check --same SHOT.png OTHER.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the end-to-end check needs of the X server beyond xdotool:
 //   astar-e2e-x11 close WINDOW      asks the window to close, as a window manager
 //                                   does (a WM_DELETE_WINDOW client message)
