@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <map>
@@ -25,6 +26,28 @@
 #include <thread>
 
 namespace {
+
+// A route's cost as whole sums of the costs of the cells it enters straight and
+// diagonally; none where a cost is not a whole number.
+std::optional<TOctileCost> WholeRouteCost(const TGrid& Grid, const std::vector<TGridPoint>& Route) {
+    TOctileCost Sum;
+    for (std::size_t I = 1; I < Route.size(); ++I) {
+        const double Cost = Grid.Cost(Grid.Terrain(Route[I]));
+        if (Cost != std::floor(Cost) || Cost > 1e9)
+            return std::nullopt;
+        const bool Diagonal = Route[I].X != Route[I - 1].X && Route[I].Y != Route[I - 1].Y;
+        (Diagonal ? Sum.Diagonal : Sum.Straight) += static_cast<std::int64_t>(Cost);
+    }
+    return Sum;
+}
+
+// Two routes of equal cost under Rules: the octile rules' diagonal factor is
+// irrational, so both sums must agree; the window's is 1.42, whole hundredths.
+bool SameCost(TRules Rules, const TOctileCost& A, const TOctileCost& B) {
+    if (Rules == TRules::Octile)
+        return A.Straight == B.Straight && A.Diagonal == B.Diagonal;
+    return 100 * A.Straight + 142 * A.Diagonal == 100 * B.Straight + 142 * B.Diagonal;
+}
 
 // Any search on a grid: the cheapest cost by Dijkstra's method under the same
 // rules, then the search itself, timed alone.
@@ -41,15 +64,19 @@ TBatchRow RunGridJob(const TBatchJob& Job, const TGrid& Grid, TBatchRow& Row) {
         return Row;
     }
     thread_local TGridSearch Search;
+    std::optional<TOctileCost> CheapestWhole;
     if (Job.Rules == TRules::Octile) {
         // Exact: the routes compared as whole sums of straight and diagonal costs.
-        if (const std::optional<TOctileCost> Best = CheapestOctileCost(Grid, Row.Start, Row.Finish))
-            Row.Cheapest = Best->Value();
+        CheapestWhole = CheapestOctileCost(Grid, Row.Start, Row.Finish);
+        if (CheapestWhole)
+            Row.Cheapest = CheapestWhole->Value();
     } else {
         const TSearchOutcome Best =
             Search.Run(Grid, Row.Start, Row.Finish, Job.Rules, TAlgorithm::Dijkstra);
-        if (Best.Found)
+        if (Best.Found) {
             Row.Cheapest = Best.PathCost;
+            CheapestWhole = WholeRouteCost(Grid, Search.RouteCells());
+        }
     }
     const Clock::time_point Before = Clock::now();
     const TSearchOutcome R = Search.Run(Grid, Row.Start, Row.Finish, Job.Rules, Job.Algorithm);
@@ -60,8 +87,12 @@ TBatchRow RunGridJob(const TBatchJob& Job, const TGrid& Grid, TBatchRow& Row) {
     Row.Expanded = R.Expanded;
     Row.Microseconds = static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(Span).count());
-    if (R.Found)
-        Row.PathLength = static_cast<int>(Search.RouteCells().size()) - 1;
+    if (R.Found) {
+        const std::vector<TGridPoint> Cells = Search.RouteCells();
+        Row.PathLength = static_cast<int>(Cells.size()) - 1;
+        const std::optional<TOctileCost> Whole = WholeRouteCost(Grid, Cells);
+        Row.ExactlyCheapest = Whole && CheapestWhole && SameCost(Job.Rules, *Whole, *CheapestWhole);
+    }
     return Row;
 }
 
@@ -347,6 +378,14 @@ std::string RowHeader(TRowFormat As) {
            "ratio,opened,expanded,microseconds,error,algorithm,rules,optimal";
 }
 
+namespace {
+
+double RatioOf(const TBatchRow& Row) {
+    return Row.ExactlyCheapest ? 1.0 : Row.PathCost / *Row.Cheapest;
+}
+
+} // namespace
+
 std::string RowText(const TBatchRow& Row, TRowFormat As) {
     const bool Ran = Row.Error.empty();
     const bool HasRatio = Ran && Row.Found && Row.Cheapest && *Row.Cheapest > 0;
@@ -365,7 +404,7 @@ std::string RowText(const TBatchRow& Row, TRowFormat As) {
         J["path_length"] = Ran ? nlohmann::ordered_json(Row.PathLength) : Null;
         J["path_cost"] = Ran && Row.Found ? nlohmann::ordered_json(Row.PathCost) : Null;
         J["cheapest_cost"] = Ran && Row.Cheapest ? nlohmann::ordered_json(*Row.Cheapest) : Null;
-        J["ratio"] = HasRatio ? nlohmann::ordered_json(Row.PathCost / *Row.Cheapest) : Null;
+        J["ratio"] = HasRatio ? nlohmann::ordered_json(RatioOf(Row)) : Null;
         J["opened"] = Ran ? nlohmann::ordered_json(Row.Opened) : Null;
         J["expanded"] = Ran ? nlohmann::ordered_json(Row.Expanded) : Null;
         J["microseconds"] = Ran ? nlohmann::ordered_json(Row.Microseconds) : Null;
@@ -384,9 +423,8 @@ std::string RowText(const TBatchRow& Row, TRowFormat As) {
         Line += std::string(Row.Found ? "1" : "0") + "," + std::to_string(Row.PathLength) + "," +
                 (Row.Found ? ShortestNumber(Row.PathCost) : "") + "," +
                 (Row.Cheapest ? ShortestNumber(*Row.Cheapest) : "") + "," +
-                (HasRatio ? ShortestNumber(Row.PathCost / *Row.Cheapest) : "") + "," +
-                std::to_string(Row.Opened) + "," + std::to_string(Row.Expanded) + "," +
-                std::to_string(Row.Microseconds) + ",";
+                (HasRatio ? ShortestNumber(RatioOf(Row)) : "") + "," + std::to_string(Row.Opened) +
+                "," + std::to_string(Row.Expanded) + "," + std::to_string(Row.Microseconds) + ",";
     else
         Line += ",,,,,,,," + CsvField(Row.Error);
     Line += std::string(",") + AlgorithmName(Row.Algorithm) + "," + RulesName(Row.Rules) + "," +

@@ -42,6 +42,9 @@ struct TBatchRow {
     int PathLength = 0;
     double PathCost = 0.0;
     std::optional<double> Cheapest;
+    // The route found costs exactly the cheapest, summed as whole numbers: its
+    // ratio is 1 however the two sums rounded.
+    bool ExactlyCheapest = false;
     int Opened = 0;
     int Expanded = 0;
     std::uint64_t Microseconds = 0;

@@ -338,9 +338,11 @@ TEST_F(GridBatch, OptimalSearchesGiveTheSetsOwnLengthsOnTheWholeMap) {
         ASSERT_TRUE(Row["found"].get<bool>());
         EXPECT_NEAR(Row["optimal"].get<double>(), static_cast<double>(Want), 1e-8);
         EXPECT_NEAR(Row["cheapest_cost"].get<double>(), static_cast<double>(Want), 1e-9);
-        if (I % 5 < 3)
+        if (I % 5 < 3) {
             EXPECT_NEAR(Row["path_cost"].get<double>(), static_cast<double>(Want), 1e-9);
-        else
+            // A cheapest route is as cheap as the cheapest, whatever the sums' last bits.
+            EXPECT_EQ(Row["ratio"].get<double>(), 1.0);
+        } else
             EXPECT_GE(Row["path_cost"].get<double>(), static_cast<double>(Want) - 1e-9);
     }
 }
