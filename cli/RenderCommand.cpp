@@ -38,8 +38,11 @@ int RenderComparison(const TRenderOptions& O, TRules Rules, const TAnimationOpti
         throw EUsageError{"--compare names two searches, A,B"};
     if (O.Algorithm)
         throw EUsageError{"--compare names both searches: leave out --algorithm"};
-    if (O.Scale || IsBenchmarkMapFile(O.Map))
-        throw EUsageError{"--compare draws the window's picture of a map file, without --scale"};
+    if (IsBenchmarkMapFile(O.Map))
+        throw EUsageError{"--compare draws the window's picture of a map file, not of a "
+                          "benchmark map"};
+    if (O.Scale)
+        throw EUsageError{"--compare draws the window's picture: leave out --scale"};
     TGridInput In = LoadGridInput(O.Map, Rules, O.Start, O.Finish);
     PrintWarnings(EndpointWarnings(*In.Grid, In.Start, In.Finish));
     for (TAlgorithm A : Two)

@@ -259,6 +259,30 @@ TEST(CompareCommand, Refusals) {
         EXPECT_FALSE(R.Err.empty());
         EXPECT_FALSE(std::ifstream(Dir.File("out.gif")).good()) << Options[1];
     }
+    // A benchmark map and a scale are refused each for its own reason.
+    const std::string Bench = Dir.File("open.map");
+    std::ofstream(Bench) << "type octile\nheight 3\nwidth 3\nmap\n...\n...\n...\n";
+    const struct {
+        std::vector<std::string> Args;
+        const char* Names;
+        const char* NotNames;
+    } Why[] = {
+        {{"render", Bench, Dir.File("out.gif"), "--animate", "--compare", "astar,dijkstra",
+          "--start", "1,1", "--finish", "3,3"},
+         "benchmark map",
+         "--scale"},
+        {{"render", ASTAR_WORKED_EXAMPLE_MAP, Dir.File("out.gif"), "--animate", "--compare",
+          "astar,dijkstra", "--scale", "2"},
+         "--scale",
+         "benchmark map"},
+    };
+    for (const auto& W : Why) {
+        const TProgramRun R = Cli(W.Args);
+        EXPECT_EQ(R.Status, 2) << W.Names;
+        const std::string First = R.Err.substr(0, R.Err.find('\n'));
+        EXPECT_NE(First.find(W.Names), std::string::npos) << First;
+        EXPECT_EQ(First.find(W.NotNames), std::string::npos) << First;
+    }
     // Without --animate it is bad usage too.
     EXPECT_EQ(Cli({"render", ASTAR_WORKED_EXAMPLE_MAP, Dir.File("out.gif"), "--compare",
                    "astar,dijkstra"})
