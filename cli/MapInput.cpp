@@ -25,9 +25,17 @@ std::string MissingPoints(TGridPoint Start, TGridPoint Finish) {
 }
 
 void LoadMapInput(const std::string& Path, TMap& Map, TGridPoint& Start, TGridPoint& Finish) {
-    if (IsStandardStream(Path))
-        LoadMapStream(STDIN_FILENO, "standard input", Map, Start, Finish);
-    else
+    if (IsStandardStream(Path)) {
+        const std::string Bytes =
+            ReadToEnd(STDIN_FILENO, "standard input", MapFileSize, MapFileSize, TLonger::Ignore);
+        // A benchmark map is read whole, with its size from its header: only a
+        // named file can be looked at before it is read.
+        if (Bytes.compare(0, 5, "type ") == 0)
+            throw ECommandError{FileMessage("standard input",
+                                            "a benchmark map is read from its file: give its "
+                                            "name instead of -")};
+        DecodeMap(Bytes, Map, Start, Finish, "standard input");
+    } else
         LoadMapFile(Path, Map, Start, Finish);
 }
 

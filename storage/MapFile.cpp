@@ -79,9 +79,3 @@ void LoadMapFile(const std::string& Path, TMap& Map, TGridPoint& StartPoint,
     const std::string Bytes = ReadRegularFilePrefix(Path, MapFileSize);
     DecodeMap(Bytes, Map, StartPoint, FinishPoint, Path);
 }
-
-void LoadMapStream(int Fd, const std::string& Name, TMap& Map, TGridPoint& StartPoint,
-                   TGridPoint& FinishPoint) {
-    const std::string Bytes = ReadToEnd(Fd, Name, MapFileSize, MapFileSize, TLonger::Ignore);
-    DecodeMap(Bytes, Map, StartPoint, FinishPoint, Name);
-}

@@ -39,8 +39,3 @@ void SaveMapFile(const std::string& Path, const TMap& Map);
 // EInOutError.
 void LoadMapFile(const std::string& Path, TMap& Map, TGridPoint& StartPoint,
                  TGridPoint& FinishPoint);
-
-// The same from a descriptor already open, whatever it is (standard input as a
-// pipe): its first 6272 bytes, the rest left unread. Name names it in an error.
-void LoadMapStream(int Fd, const std::string& Name, TMap& Map, TGridPoint& StartPoint,
-                   TGridPoint& FinishPoint);

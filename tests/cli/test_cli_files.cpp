@@ -191,6 +191,12 @@ TEST_F(CliFiles, ADashIsStandardInputOrOutput) {
     const TProgramRun Short = CliInPipeline({"find", "-"}, MapBytes.substr(0, 100));
     EXPECT_EQ(Short.Status, 2);
     EXPECT_EQ(Short.Err, "astar-grid-cli: standard input: Read beyond end of file\n");
+    // A benchmark map piped in is named as what it is.
+    const TProgramRun Bench =
+        CliInPipeline({"find", "-"}, "type octile\nheight 1\nwidth 2\nmap\n..\n");
+    EXPECT_EQ(Bench.Status, 2);
+    EXPECT_EQ(Bench.Err, "astar-grid-cli: standard input: a benchmark map is read from its file: "
+                         "give its name instead of -\n");
 }
 
 // A named path that leads to a pipe or a terminal (/dev/stdin, /dev/stdout) is
