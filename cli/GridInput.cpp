@@ -89,11 +89,9 @@ TGridInput LoadGridInput(const std::string& Path, TRules Rules,
     TGridInput In;
     In.Benchmark = IsBenchmarkMapFile(Path);
     if (!In.Benchmark) {
-        const std::optional<TGridPoint> WantStart = ParseCell("--start", Start);
-        const std::optional<TGridPoint> WantFinish = ParseCell("--finish", Finish);
         In.Map = FreshMap();
         InitMap(*In.Map, In.Start, In.Finish);
-        LoadPlacedMap(Path, WantStart, WantFinish, *In.Map, In.Start, In.Finish);
+        LoadPlacedMap(Path, Start, Finish, *In.Map, In.Start, In.Finish);
         In.Grid = std::make_unique<TGrid>(GridFromMap(*In.Map));
         return In;
     }

@@ -39,10 +39,24 @@ void LoadMapInput(const std::string& Path, TMap& Map, TGridPoint& Start, TGridPo
         LoadMapFile(Path, Map, Start, Finish);
 }
 
-void LoadPlacedMap(const std::string& Path, std::optional<TGridPoint> WantStart,
-                   std::optional<TGridPoint> WantFinish, TMap& Map, TGridPoint& Start,
+void LoadPlacedMap(const std::string& Path, const std::optional<std::string>& StartText,
+                   const std::optional<std::string>& FinishText, TMap& Map, TGridPoint& Start,
                    TGridPoint& Finish) {
+    // A named file's points are checked before it is read. What comes on
+    // standard input is read first: only then is it known to be a map file,
+    // whose cells the points are measured against, and not a benchmark map,
+    // which is refused there.
+    const bool PointsFirst = !IsStandardStream(Path);
+    std::optional<TGridPoint> WantStart, WantFinish;
+    if (PointsFirst) {
+        WantStart = ParseCell("--start", StartText);
+        WantFinish = ParseCell("--finish", FinishText);
+    }
     LoadMapInput(Path, Map, Start, Finish);
+    if (!PointsFirst) {
+        WantStart = ParseCell("--start", StartText);
+        WantFinish = ParseCell("--finish", FinishText);
+    }
     if (WantStart)
         Start = *WantStart;
     if (WantFinish)

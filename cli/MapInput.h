@@ -22,11 +22,12 @@ inline bool IsStandardStream(const std::string& Path) {
 // A map from a file, or from standard input for "-". Throws EInOutError.
 void LoadMapInput(const std::string& Path, TMap& Map, TGridPoint& Start, TGridPoint& Finish);
 
-// Loads a map (LoadMapInput) and places the points given over the file's own. Throws
-// EInOutError, or ECommandError naming the file when the map has no start or
-// finish cell and none was given.
-void LoadPlacedMap(const std::string& Path, std::optional<TGridPoint> WantStart,
-                   std::optional<TGridPoint> WantFinish, TMap& Map, TGridPoint& Start,
+// Loads a map (LoadMapInput) and places the points given (X,Y, ParseCell) over
+// the file's own. Throws EUsageError for a point that is no cell, EInOutError,
+// or ECommandError naming the file when the map has no start or finish cell
+// and none was given.
+void LoadPlacedMap(const std::string& Path, const std::optional<std::string>& StartText,
+                   const std::optional<std::string>& FinishText, TMap& Map, TGridPoint& Start,
                    TGridPoint& Finish);
 
 // The same check of the two points, as a message; empty when both are placed.

@@ -166,20 +166,18 @@ int RunRenderCommand(const TRenderOptions& O, TOutput& Out) {
         IsBenchmarkMapFile(O.Map))
         return RenderGrid(O, *Format, Rules, Algorithm, Animation, FitSize, Out);
 
-    const std::optional<TGridPoint> WantStart = ParseCell("--start", O.Start);
-    const std::optional<TGridPoint> WantFinish = ParseCell("--finish", O.Finish);
     auto Owner = std::make_unique<TMap>();
     TMap& Map = *Owner;
     TGridPoint Start = NoPoint, Finish = NoPoint;
     InitMap(Map, Start, Finish);
     if (O.Animate) {
-        LoadPlacedMap(O.Map, WantStart, WantFinish, Map, Start, Finish);
+        LoadPlacedMap(O.Map, O.Start, O.Finish, Map, Start, Finish);
         const std::string Gif = AnimateSearch(Map, Start, Finish, Animation);
         WriteOutputFile(O.Picture, Gif, Out);
         return ExitFound;
     }
     if (O.Find) {
-        LoadPlacedMap(O.Map, WantStart, WantFinish, Map, Start, Finish);
+        LoadPlacedMap(O.Map, O.Start, O.Finish, Map, Start, Finish);
         RunFind(Map, Start, Finish);
     } else {
         LoadMapInput(O.Map, Map, Start, Finish);

@@ -191,12 +191,41 @@ TEST_F(CliFiles, ADashIsStandardInputOrOutput) {
     const TProgramRun Short = CliInPipeline({"find", "-"}, MapBytes.substr(0, 100));
     EXPECT_EQ(Short.Status, 2);
     EXPECT_EQ(Short.Err, "astar-grid-cli: standard input: Read beyond end of file\n");
-    // A benchmark map piped in is named as what it is.
-    const TProgramRun Bench =
-        CliInPipeline({"find", "-"}, "type octile\nheight 1\nwidth 2\nmap\n..\n");
-    EXPECT_EQ(Bench.Status, 2);
-    EXPECT_EQ(Bench.Err, "astar-grid-cli: standard input: a benchmark map is read from its file: "
-                         "give its name instead of -\n");
+    // A benchmark map piped in is named as what it is, also where the points
+    // given lie on it but outside a map file's 1..56: it is read before they
+    // are measured.
+    std::string Wide = "type octile\nheight 44\nwidth 60\nmap\n";
+    for (int Row = 0; Row < 44; ++Row)
+        Wide += std::string(60, '.') + "\n";
+    const struct {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        std::string In;
+    } Benchmarks[] = {
+        {"find", {"find", "-"}, "type octile\nheight 1\nwidth 2\nmap\n..\n"},
+        {"find, a finish beyond 56", {"find", "-", "--finish", "60,44"}, Wide},
+        {"find, a start beyond 56", {"find", "-", "--start", "57,1", "--finish", "1,1"}, Wide},
+        {"render --find, a finish beyond 56",
+         {"render", "-", Dir.File("wide.png"), "--find", "--finish", "60,44"},
+         Wide},
+        {"render --animate, a start beyond 56",
+         {"render", "-", Dir.File("wide.gif"), "--animate", "--start", "60,44"},
+         Wide},
+    };
+    for (const auto& C : Benchmarks) {
+        SCOPED_TRACE(C.Name);
+        const TProgramRun Bench = CliInPipeline(C.Arguments, C.In);
+        EXPECT_EQ(Bench.Status, 2);
+        EXPECT_EQ(Bench.Err,
+                  "astar-grid-cli: standard input: a benchmark map is read from its file: "
+                  "give its name instead of -\n");
+    }
+    // A map file piped in still has its points measured against its 56 x 56 cells.
+    const TProgramRun Beyond = CliInPipeline({"find", "-", "--finish", "60,44"}, MapBytes);
+    EXPECT_EQ(Beyond.Status, 2);
+    EXPECT_EQ(Lines(Beyond.Err).at(0),
+              "astar-grid-cli: --finish wants X,Y: two whole numbers in 1..56 with a comma "
+              "between them and nothing else, not '60,44'");
 }
 
 // A named path that leads to a pipe or a terminal (/dev/stdin, /dev/stdout) is
