@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The runner's subcommands, each in a file of its own: a command adds its
 // options to the command line and hands back what runs it. A new subcommand is
-// one more file and one more line in main.cpp.
+// one more file and one more line in RunnerMain.cpp.
 #pragma once
 
 #include <functional>
@@ -30,7 +30,7 @@ struct TCommand {
 };
 
 TCommand AddFindCommand(CLI::App& Root);
-TCommand AddRenderCommand(CLI::App& Root);
+// render: RenderOptions.h
 TCommand AddGenCommand(CLI::App& Root);
 TCommand AddImportCommand(CLI::App& Root);
 TCommand AddBatchCommand(CLI::App& Root);

@@ -10,7 +10,8 @@
 #      placeholder maintainer address, which the packages name while DEBEMAIL
 #      is not set;
 #   2. the control fields: every library the programs link comes from a package
-#      in Depends, and the image libraries are linked shared; the window names
+#      in Depends, and the image libraries are linked shared, by the runner's
+#      picture program alone; the window names
 #      the fonts, the X11 platform plugin and the runner and recommends Qt's
 #      translations; the runner depends on no Qt; all of it is satisfied here;
 #   3. the files: both packages together are what `cmake --install` gives, no
@@ -93,8 +94,9 @@ owner() { # the package that holds a library, as ldd resolved it
   [ "$alt" = "$lib" ] && alt=/usr$lib
   { dpkg -S "$lib" 2>/dev/null || dpkg -S "$alt" 2>/dev/null; } | head -n1 | cut -d: -f1
 }
-for pair in "astar-grid:$window_depends" "astar-grid-cli:$cli_depends"; do
-  program=$work/root/usr/bin/${pair%%:*}
+picture=libexec/astar-grid-cli/astar-grid-render
+for pair in "bin/astar-grid:$window_depends" "bin/astar-grid-cli:$cli_depends" "$picture:$cli_depends"; do
+  program=$work/root/usr/${pair%%:*}
   names=${pair#*:}
   ! ldd "$program" | grep -q 'not found' || fail "$(basename "$program"): $(ldd "$program" | grep 'not found')"
   for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
@@ -106,12 +108,15 @@ for pair in "astar-grid:$window_depends" "astar-grid-cli:$cli_depends"; do
   done
 done
 ok "every linked library comes from a package in its program's Depends"
-needed=$(readelf -d "$work/root/usr/bin/astar-grid-cli" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+needed_of() { readelf -d "$work/root/usr/$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
+needed=$(needed_of bin/astar-grid-cli)
+picture_needed=$(needed_of "$picture")
 for lib in libpng16.so.16 libgif.so.7; do
-  grep -qx "$lib" <<<"$needed" || fail "astar-grid-cli does not link $lib as a shared library: $needed"
+  grep -qx "$lib" <<<"$picture_needed" || fail "$picture does not link $lib as a shared library: $picture_needed"
 done
-! grep -q '^libQt' <<<"$needed" || fail "astar-grid-cli links Qt: $needed"
-ok "astar-grid-cli links libpng and giflib shared, and no Qt library"
+! grep -Eq '^lib(png|gif|z)[.0-9]*\.so' <<<"$needed" || fail "astar-grid-cli links a picture library: $needed"
+! grep -q '^libQt' <<<"$needed$picture_needed" || fail "astar-grid-cli or its picture program links Qt"
+ok "the picture program links libpng and giflib shared, the runner neither, and neither links Qt"
 
 echo "== files"
 (cd "$work/root/usr" && find . -type f | sort) >"$work/package.files"
@@ -124,7 +129,7 @@ both=$(sort <(dpkg-deb -c "$window" | awk '$1 !~ /^d/ { print $6 }') \
 ok "the two packages together hold what cmake --install gives, no file twice"
 id=org.astar_grid.AstarGrid
 share=$work/root/usr/share
-for f in bin/astar-grid bin/astar-grid-cli share/applications/$id.desktop \
+for f in bin/astar-grid bin/astar-grid-cli $picture share/applications/$id.desktop \
          share/metainfo/$id.metainfo.xml share/metainfo/${id}Cli.metainfo.xml \
          share/icons/hicolor/scalable/apps/$id.svg \
          share/mime/packages/$id.xml share/thumbnailers/$id.thumbnailer \
