@@ -44,14 +44,28 @@ TGrid::TGrid(int Width, int Height, std::uint8_t Fill) : Width_(Width), Height_(
                                     std::to_string(Height));
     if (Fill > LastTerrain)
         throw std::invalid_argument("no terrain code " + std::to_string(Fill));
-    Cells.assign(Stride() * (static_cast<std::size_t>(Height) + 2), trWall);
-    for (int Y = 1; Y <= Height; ++Y)
+    const std::size_t Lines = static_cast<std::size_t>(Height) + 2;
+    Cells.assign(Stride() * Lines, trWall);
+    Rows = TLineBits(Lines, Stride());
+    Columns = TLineBits(Stride(), Lines);
+    for (int Y = 1; Y <= Height; ++Y) {
         std::fill_n(Cells.begin() + static_cast<std::ptrdiff_t>(Index({1, Y})), Width, Fill);
+        if (Fill != trWall)
+            for (int X = 1; X <= Width; ++X) {
+                Rows.Set(static_cast<std::size_t>(Y), static_cast<std::size_t>(X), true);
+                Columns.Set(static_cast<std::size_t>(X), static_cast<std::size_t>(Y), true);
+            }
+    }
     Counts[Fill] = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
 }
 
 void TGrid::SetTerrain(TGridPoint P, std::uint8_t Terrain) {
     std::uint8_t& C = Cells[Index(P)];
+    if ((C == trWall) != (Terrain == trWall)) {
+        Rows.Set(static_cast<std::size_t>(P.Y), static_cast<std::size_t>(P.X), Terrain != trWall);
+        Columns.Set(static_cast<std::size_t>(P.X), static_cast<std::size_t>(P.Y),
+                    Terrain != trWall);
+    }
     --Counts[C];
     ++Counts[Terrain];
     C = Terrain;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "GridLists.h"
+#include "LineBits.h"
 #include "PathFinder.h"
 
 #include <array>
@@ -82,11 +83,16 @@ public:
         return {static_cast<int>(Index % Stride()), static_cast<int>(Index / Stride())};
     }
     const std::uint8_t* Data() const { return Cells.data(); }
+    // The passable cells as bits, by rows (line Y, position X) and by columns (line
+    // X, position Y), frame included; kept in step with every change of terrain.
+    const TLineBits& RowBits() const { return Rows; }
+    const TLineBits& ColumnBits() const { return Columns; }
 
 private:
     int Width_;
     int Height_;
     std::vector<std::uint8_t> Cells;
+    TLineBits Rows, Columns;
     std::array<double, LastTerrain + 1> Costs = TerrainCosts;
     std::array<std::size_t, LastTerrain + 1> Counts{}; // cells of each code in the field
 };
@@ -141,7 +147,6 @@ public:
     void SetFound(bool F) { Found_ = F; }
     GridDetail::TPositionList WindowList;
     GridDetail::TBestFirstHeap Heap;
-    std::vector<std::uint64_t> RowBits, ColumnBits; // a jump point search's lines
 
 private:
     std::uint32_t StateOf(TGridPoint P) const {

@@ -82,63 +82,6 @@ inline int DirectionOf(int DX, int DY) {
     return To[DX + 1][DY + 1];
 }
 
-// The passable cells of a grid as bits, line by line (rows, or columns when
-// Across), each line padded with an empty word on both sides and the lines with an
-// empty line on both sides, so that a scan looks at its neighbours without tests.
-class TLineBits {
-public:
-    static constexpr std::size_t None = ~std::size_t{0};
-
-    TLineBits(std::vector<std::uint64_t>& Store, const std::uint8_t* T, std::size_t Width,
-              std::size_t Height, bool Across)
-        : Words((Across ? Height : Width) / 64 + 3) {
-        const std::size_t Lines = Across ? Width : Height;
-        Store.assign((Lines + 2) * Words, 0);
-        Bits = Store.data() + Words; // line 0 after the empty one
-        for (std::size_t Y = 0; Y < Height; ++Y)
-            for (std::size_t X = 0; X < Width; ++X) {
-                const std::size_t L = Across ? X : Y, P = Across ? Y : X;
-                Bits[L * Words + P / 64 + 1] |=
-                    static_cast<std::uint64_t>(T[Y * Width + X] != trWall) << (P % 64);
-            }
-    }
-
-    // From position P of line L onwards (Up) or backwards: the first position
-    // where the line stops (-1) at a wall, or ends at Finish or where a passable
-    // cell beside the line follows one that is not.
-    std::ptrdiff_t Scan(std::size_t L, std::size_t P, bool Up, std::size_t Finish) const {
-        const std::uint64_t* const Line = Bits + L * Words + 1;
-        const std::uint64_t* const Before = Line - Words;
-        const std::uint64_t* const After = Line + Words;
-        auto W = static_cast<std::ptrdiff_t>(P / 64);
-        const unsigned Bit = P % 64;
-        std::uint64_t Keep = Up ? ~std::uint64_t{0} << Bit : ~std::uint64_t{0} >> (63 - Bit);
-        for (;; W += Up ? 1 : -1) {
-            std::uint64_t Stop = ~Line[W];
-            for (const std::uint64_t* Side : {Before, After}) {
-                const std::uint64_t S = Side[W];
-                const std::uint64_t Behind =
-                    Up ? (S << 1) | (Side[W - 1] >> 63) : (S >> 1) | (Side[W + 1] << 63);
-                Stop |= S & ~Behind;
-            }
-            if (Finish != None && static_cast<std::ptrdiff_t>(Finish / 64) == W)
-                Stop |= std::uint64_t{1} << (Finish % 64);
-            Stop &= Keep;
-            Keep = ~std::uint64_t{0};
-            if (Stop == 0)
-                continue;
-            const int At = Up ? __builtin_ctzll(Stop) : 63 - __builtin_clzll(Stop);
-            if ((Line[W] >> At & 1) == 0)
-                return -1;
-            return W * 64 + At;
-        }
-    }
-
-private:
-    std::size_t Words;
-    std::uint64_t* Bits = nullptr;
-};
-
 // Calls Visit with each direction 1..8 as a constant, so that every step's offsets
 // and tests are fixed when the loop is compiled.
 template <class Visitor, int... I>
@@ -343,9 +286,8 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     // The jump point on the line from I in (DX, DY), or -1 where the line runs
     // into a wall or, diagonally, into a corner it may not cut.
     const std::size_t Width = static_cast<std::size_t>(Grid.Width()) + 2;
-    const std::size_t Height = static_cast<std::size_t>(Grid.Height()) + 2;
-    const TLineBits Rows(Search.RowBits, T, Width, Height, false);
-    const TLineBits Columns(Search.ColumnBits, T, Width, Height, true);
+    const TLineBits& Rows = Grid.RowBits();
+    const TLineBits& Columns = Grid.ColumnBits();
     const auto FiX = static_cast<std::size_t>(Fi) % Width;
     const auto FiY = static_cast<std::size_t>(Fi) / Width;
     // The line from cell I at (X, Y) in (DX, DY), one of them 0.

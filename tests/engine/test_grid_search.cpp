@@ -277,6 +277,43 @@ TEST(GridSearchState, ReusedAcrossGridsGivesWhatAFreshStateGives) {
             }
 }
 
+// The jump point search runs its lines on bits the grid keeps of its passable
+// cells: walls raised and torn down between searches, on the grid and on a copy
+// taken before, show in the next search of each, as the plain Dijkstra sees them.
+TEST(GridSearchState, JumpPointSearchSeesEveryChangeOfTerrain) {
+    TGrid G = GenerateGrid({TGridKind::Random, 70, 45, 24, 0.2});
+    TGridSearch Search;
+    std::uint32_t State = 97;
+    const auto Next = [&](int N) {
+        State = State * 1664525u + 1013904223u;
+        return 1 + static_cast<int>((State >> 8) % static_cast<std::uint32_t>(N));
+    };
+    const auto Ends = FarApartCells(G);
+    ASSERT_TRUE(Ends.has_value());
+    const TGridPoint S = Ends->Start, F = Ends->Finish;
+    int Found = 0;
+    for (int Round = 0; Round < 12; ++Round) {
+        const TGrid Before = G;
+        for (int K = 0; K < 40; ++K) {
+            const TGridPoint P{Next(G.Width()), Next(G.Height())};
+            G.SetTerrain(P, G.Terrain(P) == trWall ? trFree : trWall);
+        }
+        G.SetTerrain(S, trFree);
+        G.SetTerrain(F, trFree);
+        for (const TGrid* Grid : {static_cast<const TGrid*>(&G), &Before}) {
+            SCOPED_TRACE("round " + std::to_string(Round) + (Grid == &G ? "" : ", the copy"));
+            const std::optional<long double> Best = PlainDijkstra(*Grid, S, F, TRules::Octile);
+            const TSearchOutcome Out = Search.Run(*Grid, S, F, TRules::Octile, TAlgorithm::Jps);
+            ASSERT_EQ(Out.Found, Best.has_value());
+            Found += Out.Found;
+            if (Out.Found) {
+                EXPECT_NEAR(Out.PathCost, static_cast<double>(*Best), 1e-9 * (1 + Out.PathCost));
+            }
+        }
+    }
+    EXPECT_GT(Found, 12) << "too few routes to show a change";
+}
+
 // The jump point search's record lists the jump points it expands: each one's
 // parent lies on a straight or diagonal line from it, and the final marks show the
 // expanded cells closed.
