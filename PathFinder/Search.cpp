@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Search.h"
 
+#include "MapSearch.h"
 #include "OpenList.h"
-#include "SearchLoop.h"
 #include "SearchValues.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 TSearchOutcome SearchPath(TGridPoint Start, TGridPoint Finish, TMap& Map) {
     TFastOpenList List;
     TNoObserver Quiet;
-    return RunSearch(Start, Finish, Map, List, Quiet);
+    return RunMapSearch(Start, Finish, Map, List, Quiet);
 }
 
 bool FindPath(TGridPoint Start, TGridPoint Finish, TMap& Map) {
@@ -18,10 +18,9 @@ bool FindPath(TGridPoint Start, TGridPoint Finish, TMap& Map) {
 }
 
 bool FindPathLinear(TGridPoint Start, TGridPoint Finish, TMap& Map, int Capacity) {
-    TPlainOpenList List;
-    List.List.Capacity = Capacity < OpenListCapacity ? Capacity : OpenListCapacity;
+    TPlainOpenList List(Map, Capacity);
     TNoObserver Quiet;
-    return RunSearch(Start, Finish, Map, List, Quiet).Found;
+    return RunMapSearch(Start, Finish, Map, List, Quiet).Found;
 }
 
 double SearchEstimate(TGridPoint Cell, TGridPoint Start, TGridPoint Finish) {

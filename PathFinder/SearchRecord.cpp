@@ -2,8 +2,8 @@
 #include "SearchRecord.h"
 
 #include "GridRecord.h"
+#include "MapSearch.h"
 #include "OpenList.h"
-#include "SearchLoop.h"
 
 #include <optional>
 
@@ -127,7 +127,7 @@ TSearchRecord RecordSearch(TGridPoint Start, TGridPoint Finish, TMap& Map) {
     TSearchRecord Record;
     TSearchRecorder Recorder(Record, Start, Finish);
     TFastOpenList List;
-    RunSearch(Start, Finish, Map, List, Recorder);
+    RunMapSearch(Start, Finish, Map, List, Recorder);
     return Record;
 }
 
@@ -210,7 +210,7 @@ TRecordedSearch::TRecordedSearch(const TMap& Map, TGridPoint Start, TGridPoint F
     : TRecordedSearch(Map, Start, Finish,
                       [](TGridPoint S, TGridPoint F, TMap& M, TSearchRecorder& Recorder) {
                           TFastOpenList List;
-                          RunSearch(S, F, M, List, Recorder);
+                          RunMapSearch(S, F, M, List, Recorder);
                       }) {}
 
 TRecordedSearch::TRecordedSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,

@@ -92,31 +92,115 @@ template <class Visitor> inline void EachDirection(Visitor& Visit) {
     EachDirectionOf(Visit, std::make_integer_sequence<int, 8>{});
 }
 
+// The cell state of a search on a grid: the terrain from the grid, G and parent
+// from the search's arrays, and the stamps that tell a cell reached by this search.
+// The loop reaches cell state only through such a class; the window's map has its
+// own (TMapCells, MapSearch.h), so that one loop runs on both.
+class TGridCells {
+public:
+    TGridCells(const TGrid& Grid, TGridSearch& Search, TGridPoint Start, TGridPoint Finish)
+        : Grid(Grid), Search(Search) {
+        Search.Begin(Grid, Start, Finish);
+        St = Search.Data();
+        Sp = Search.Stamps();
+        T = Grid.Data();
+        OpenStamp = Search.Fresh() + TGridSearch::OpenState;
+        ClosedStamp = Search.Fresh() + TGridSearch::ClosedState;
+        Generation = Search.Fresh() >> 2;
+        Stride = Grid.Stride();
+        for (int C = 0; C <= LastTerrain; ++C)
+            Costs[C] = Grid.Cost(static_cast<std::uint8_t>(C));
+    }
+
+    std::size_t Index(TGridPoint P) const { return Grid.Index(P); }
+    TGridPoint PointAt(std::size_t I) const { return Grid.PointAt(I); }
+    // How far the cell (DX, DY) away lies in memory, wrapping as unsigned.
+    std::size_t Offset(int DX, int DY) const {
+        return static_cast<std::size_t>(DY) * Stride + static_cast<std::size_t>(DX);
+    }
+    double CheapestCost() const { return Grid.CheapestCost(); }
+
+    bool Passable(std::size_t I) const { return T[I] != trWall; }
+    bool Fresh(std::size_t I) const { return (Sp[I] >> 2) != Generation; }
+    // Passable and not reached yet: a cell the window's search may enter.
+    bool Enterable(std::size_t I) const { return Passable(I) && Fresh(I); }
+    bool IsOpen(std::size_t I) const { return Sp[I] == OpenStamp; }
+    bool IsClosed(std::size_t I) const { return Sp[I] == ClosedStamp; }
+    // The finish, next to the expanded cell, may be reached.
+    bool FinishOpen(std::size_t I) const { return T[I] != trWall && Sp[I] != ClosedStamp; }
+    double Cost(std::size_t I) const { return Costs[T[I]]; }
+    double G(std::size_t I) const { return St[I].G; }
+    std::size_t Parent(std::size_t I) const { return St[I].Parent; }
+
+    void EnterStart(std::size_t I, double /*H*/, double /*F*/) {
+        St[I] = {0.0, static_cast<std::uint32_t>(I)};
+        Sp[I] = OpenStamp;
+    }
+    void Enter(std::size_t I, double G, double /*F*/, std::size_t From, TGridPoint /*FromP*/) {
+        St[I] = {G, static_cast<std::uint32_t>(From)};
+        Sp[I] = OpenStamp;
+    }
+    void Close(std::size_t I) { Sp[I] = ClosedStamp; }
+    // The window's search reaches the finish from From without listing it.
+    void ReachFinish(std::size_t I, double G, std::size_t From, TGridPoint /*FromP*/) {
+        St[I] = {G, static_cast<std::uint32_t>(From)};
+        Sp[I] = OpenStamp;
+        Search.SetFound(true);
+    }
+    void TakeFinish() { Search.SetFound(true); }
+    void Exhausted() {}
+
+private:
+    const TGrid& Grid;
+    TGridSearch& Search;
+    TGridCellState* St;
+    std::uint32_t* Sp;
+    const std::uint8_t* T;
+    std::uint32_t OpenStamp, ClosedStamp, Generation;
+    std::size_t Stride;
+    double Costs[LastTerrain + 1];
+};
+
+// A push to a list that may be full tells whether the entry was listed.
+template <class List> inline bool PushTo(List& Open, std::uint32_t Cell, double F) {
+    if constexpr (std::is_void_v<decltype(Open.Push(Cell, F))>) {
+        Open.Push(Cell, F);
+        return true;
+    } else {
+        return Open.Push(Cell, F);
+    }
+}
+
+// The lowest cost the textbook estimates scale by; the window's estimate needs none.
+template <class Policy, class Cells> inline double EstimateScale(const Cells& C) {
+    if constexpr (Policy::Window || !Policy::UsesH)
+        return 0.0;
+    else
+        return C.CheapestCost();
+}
+
 } // namespace GridDetail
 
-template <class Rules, class Policy, class Observer>
-TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint Start,
-                           TGridPoint Finish, typename Policy::List& Open, Observer& Watch) {
+// The one search loop, over the rules, the search's policy, the cell state, the open
+// list and an observer. The window's search (TWindowPolicy) runs on a grid with
+// TPositionList, and on the window's map with the fast list or the plain list as the
+// algorithm reads it (MapSearch.h); the cells are set up by Cells' constructor.
+//
+// A window list provides Clear(), Count(), CellAt(Position), FAt(Position),
+// FindMin() (the first position of lowest F), Push(Cell, F) (false or nothing; false
+// when a full list drops the push) and RemoveMin() (FindMin's entry; the last entry
+// moves into the hole).
+template <class Rules, class Policy, class Cells, class List, class Observer>
+TSearchOutcome RunGridLoop(Cells& Cell, TGridPoint Start, TGridPoint Finish, List& Open,
+                           Observer& Watch) {
     using namespace GridDetail;
     TSearchOutcome Out;
-    Search.Begin(Grid, Start, Finish);
     Open.Clear();
-    TGridCellState* const St = Search.Data();
-    std::uint32_t* const Sp = Search.Stamps();
-    const std::uint8_t* const T = Grid.Data();
-    const std::uint32_t OpenStamp = Search.Fresh() + TGridSearch::OpenState;
-    const std::uint32_t ClosedStamp = Search.Fresh() + TGridSearch::ClosedState;
-    const std::uint32_t Generation = Search.Fresh() >> 2;
-    const auto Fresh = [&](std::size_t I) { return (Sp[I] >> 2) != Generation; };
-    const std::size_t Stride = Grid.Stride();
-    const std::size_t S = Grid.Index(Start);
-    const std::size_t Fi = Grid.Index(Finish);
+    const std::size_t S = Cell.Index(Start);
+    const std::size_t Fi = Cell.Index(Finish);
     const int StartX = Start.X - Finish.X;
     const int StartY = Start.Y - Finish.Y;
-    const double Cheapest = Grid.CheapestCost();
-    double Costs[LastTerrain + 1];
-    for (int C = 0; C <= LastTerrain; ++C)
-        Costs[C] = Grid.Cost(static_cast<std::uint8_t>(C));
+    const double Cheapest = EstimateScale<Policy>(Cell);
     const auto EstimateAt = [&](int X, int Y) {
         if constexpr (Policy::Window)
             return Estimate(X - Finish.X, Y - Finish.Y, StartX, StartY);
@@ -126,11 +210,10 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
             return 0.0;
     };
 
-    St[S] = {0.0, static_cast<std::uint32_t>(S)};
-    Sp[S] = OpenStamp;
     const double StartH = EstimateAt(Start.X, Start.Y);
     const double StartF = Policy::Window ? OpenF(StartH, 0.0) : TextbookF<Policy>(StartH, 0.0);
-    Open.Push(static_cast<std::uint32_t>(S), StartF);
+    Cell.EnterStart(S, StartH, StartF);
+    PushTo(Open, static_cast<std::uint32_t>(S), StartF);
     Out.Opened = 1;
     if constexpr (Observer::Active)
         Watch.Opened(Start, 0, 0.0, StartF, Policy::Window ? 1 : 0);
@@ -142,11 +225,11 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
                 break;
             const int Best = Open.FindMin();
             Cur = Open.CellAt(Best);
-            Sp[Cur] = ClosedStamp;
+            Cell.Close(Cur);
             if constexpr (Observer::Active) {
                 const int Last = Open.Count();
-                Watch.Expanded(Grid.PointAt(Cur), Open.FAt(Best), Best,
-                               Best < Last ? Grid.PointAt(Open.CellAt(Last)) : NoPoint,
+                Watch.Expanded(Cell.PointAt(Cur), Open.FAt(Best), Best,
+                               Best < Last ? Cell.PointAt(Open.CellAt(Last)) : NoPoint,
                                Best < Last ? Last : 0);
             }
             Open.RemoveMin();
@@ -155,23 +238,23 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
                 break;
             const THeapEntry E = Open.Pop();
             Cur = E.Cell();
-            if (Sp[Cur] == ClosedStamp)
+            if (Cell.IsClosed(Cur))
                 continue;
-            Sp[Cur] = ClosedStamp;
+            Cell.Close(Cur);
             if constexpr (Observer::Active)
-                Watch.Expanded(Grid.PointAt(Cur), E.F(), 0, NoPoint, 0);
+                Watch.Expanded(Cell.PointAt(Cur), E.F(), 0, NoPoint, 0);
         }
         ++Out.Expanded;
-        const TGridPoint CurP = Grid.PointAt(Cur);
-        const double CurG = St[Cur].G;
+        const TGridPoint CurP = Cell.PointAt(Cur);
+        const double CurG = Cell.G(Cur);
 
         if constexpr (!Policy::Window) {
             if (Cur == Fi) {
                 Out.Found = true;
                 Out.PathCost = CurG;
-                Search.SetFound(true);
+                Cell.TakeFinish();
                 if constexpr (Observer::Active) {
-                    const TGridPoint From = Grid.PointAt(St[Cur].Parent);
+                    const TGridPoint From = Cell.PointAt(Cell.Parent(Cur));
                     const int DX = CurP.X - From.X, DY = CurP.Y - From.Y;
                     const bool Adjacent = DX >= -1 && DX <= 1 && DY >= -1 && DY <= 1;
                     Watch.Reached(Finish, From, Adjacent ? DirectionOf(DX, DY) : 0, CurG);
@@ -181,18 +264,19 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
         }
 
         // The window's search recognises the finish when it is generated: the
-        // directions after it are never looked at.
+        // directions after it are never looked at. It lies next to the cell rarely,
+        // so the test is well predicted.
         int Last = 8;
         bool Reached = false;
         if constexpr (Policy::Window) {
             const int ToX = Finish.X - CurP.X;
             const int ToY = Finish.Y - CurP.Y;
             if (ToX >= -1 && ToX <= 1 && ToY >= -1 && ToY <= 1 && (ToX | ToY) != 0 &&
-                T[Fi] != trWall && Sp[Fi] != ClosedStamp) {
+                Cell.FinishOpen(Fi)) {
                 const int i = DirectionOf(ToX, ToY);
                 const bool Blocked = !Rules::CutsCorners && i % 2 == 0 &&
-                                     (T[Cur + static_cast<std::size_t>(ToX)] == trWall ||
-                                      T[Cur + static_cast<std::size_t>(ToY) * Stride] == trWall);
+                                     (!Cell.Passable(Cur + Cell.Offset(ToX, 0)) ||
+                                      !Cell.Passable(Cur + Cell.Offset(0, ToY)));
                 if (!Blocked) {
                     Last = i - 1;
                     Reached = true;
@@ -204,38 +288,49 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
             constexpr int i = decltype(Direction)::value;
             constexpr int DX = Directions[i].DX;
             constexpr int DY = Directions[i].DY;
+            const std::size_t N = Cur + Cell.Offset(DX, DY);
+            bool IsFresh = true;
             if constexpr (Policy::Window) {
-                if (i > Last)
+                // One test on the cell: a wall is never entered, and a cell reached
+                // already keeps its first route.
+                if (i > Last || !Cell.Enterable(N))
+                    return;
+                if constexpr (!Rules::CutsCorners) {
+                    if (i % 2 == 0 && (!Cell.Passable(Cur + Cell.Offset(DX, 0)) ||
+                                       !Cell.Passable(Cur + Cell.Offset(0, DY))))
+                        return;
+                }
+            } else {
+                if (!Cell.Passable(N))
+                    return;
+                if constexpr (!Rules::CutsCorners) {
+                    if (i % 2 == 0 && (!Cell.Passable(Cur + Cell.Offset(DX, 0)) ||
+                                       !Cell.Passable(Cur + Cell.Offset(0, DY))))
+                        return;
+                }
+                IsFresh = Cell.Fresh(N);
+                if (!IsFresh && (!Policy::Improves || !Cell.IsOpen(N)))
                     return;
             }
-            const std::size_t N =
-                Cur + static_cast<std::size_t>(DY) * Stride + static_cast<std::size_t>(DX);
-            if (T[N] == trWall)
-                return;
-            if constexpr (!Rules::CutsCorners) {
-                if (i % 2 == 0 && (T[Cur + static_cast<std::size_t>(DX)] == trWall ||
-                                   T[Cur + static_cast<std::size_t>(DY) * Stride] == trWall))
-                    return;
-            }
-            const bool IsFresh = Fresh(N);
-            if (!IsFresh && (!Policy::Improves || Sp[N] != OpenStamp))
-                return;
-            const double NG = GridStepG<Rules, Policy::Window>(Costs[T[N]], i, CurG);
-            if (!IsFresh && !(NG < St[N].G))
+            const double NG = GridStepG<Rules, Policy::Window>(Cell.Cost(N), i, CurG);
+            if (!IsFresh && !(NG < Cell.G(N)))
                 return;
             const TGridPoint NP{CurP.X + DX, CurP.Y + DY};
             const double H = EstimateAt(NP.X, NP.Y);
             const double F = Policy::Window ? OpenF(H, NG) : TextbookF<Policy>(H, NG);
-            St[N] = {NG, static_cast<std::uint32_t>(Cur)};
-            Sp[N] = OpenStamp;
-            Open.Push(static_cast<std::uint32_t>(N), F);
+            Cell.Enter(N, NG, F, Cur, CurP);
+            const bool Listed = PushTo(Open, static_cast<std::uint32_t>(N), F);
             if (IsFresh) {
                 ++Out.Opened;
                 if constexpr (Observer::Active) {
-                    if constexpr (Policy::Window)
-                        Watch.Opened(NP, i, NG, F, Open.Count());
-                    else
+                    if constexpr (Policy::Window) {
+                        if (Listed)
+                            Watch.Opened(NP, i, NG, F, Open.Count());
+                        else
+                            Watch.Dropped(NP, i, NG, F);
+                    } else {
                         Watch.Opened(NP, i, NG, F, 0);
+                    }
                 }
             } else if constexpr (Observer::Active) {
                 Watch.Improved(NP, CurP, NG, F);
@@ -246,19 +341,26 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
             if (Reached) {
                 const int i = Last + 1;
                 Out.Found = true;
-                Out.PathCost = GridStepG<Rules, true>(Costs[T[Fi]], i, CurG);
-                St[Fi] = {Out.PathCost, static_cast<std::uint32_t>(Cur)};
-                Sp[Fi] = OpenStamp;
-                Search.SetFound(true);
+                Out.PathCost = GridStepG<Rules, true>(Cell.Cost(Fi), i, CurG);
+                Cell.ReachFinish(Fi, Out.PathCost, Cur, CurP);
                 if constexpr (Observer::Active)
                     Watch.Reached(Finish, CurP, i, Out.PathCost);
                 return Out;
             }
         }
     }
+    Cell.Exhausted();
     if constexpr (Observer::Active)
         Watch.Exhausted();
     return Out;
+}
+
+// The loop on a grid, its state in Search.
+template <class Rules, class Policy, class Observer>
+TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint Start,
+                           TGridPoint Finish, typename Policy::List& Open, Observer& Watch) {
+    GridDetail::TGridCells Cells(Grid, Search, Start, Finish);
+    return RunGridLoop<Rules, Policy>(Cells, Start, Finish, Open, Watch);
 }
 
 // Jump point search under the octile rules on a grid of one cost: from each jump

@@ -1,17 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "OpenList.h"
 
-int FindMinOpen(const TOpenList& List, const TMap& Map) {
+int FindMinOpen(const TCell* Cells, const std::uint32_t* Items, int Count) {
     int Best = 1;
-    for (int P = 1; P <= List.Count; ++P)
-        if (CellAt(Map, List.Items[Best]).F > CellAt(Map, List.Items[P]).F)
+    for (int P = 1; P <= Count; ++P)
+        if (Cells[Items[Best]].F > Cells[Items[P]].F)
             Best = P;
     return Best;
-}
-
-void PushOpen(TOpenList& List, TGridPoint P) {
-    if (List.Count == List.Capacity)
-        return;
-    ++List.Count;
-    List.Items[List.Count] = P;
 }

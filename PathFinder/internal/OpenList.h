@@ -11,32 +11,45 @@
 
 #include <emmintrin.h>
 
-// The list as the algorithm reads it: FindMinOpen scans every entry and reads its F
-// through the map. It is the reference the fast list is checked against.
-struct TOpenList {
-    int Capacity = OpenListCapacity; // up to OpenListCapacity; a push to a full list is dropped
-    int Count = 0;
-    std::array<TGridPoint, OpenListCapacity + 1> Items{}; // position 0 unused
-};
+// The first of Items[1..Count] whose cell in Cells has the lowest F.
+int FindMinOpen(const TCell* Cells, const std::uint32_t* Items, int Count);
 
-int FindMinOpen(const TOpenList& List, const TMap& Map);
-void PushOpen(TOpenList& List, TGridPoint P);
+// The list as the algorithm reads it: FindMin scans every entry and reads its F
+// through the map. It is the reference the fast list is checked against. Entries
+// are the cells' places in the map (MapIndex).
+class TPlainOpenList {
+public:
+    // Room for up to OpenListCapacity entries; a push to a full list is dropped.
+    explicit TPlainOpenList(const TMap& Map, int Capacity = OpenListCapacity)
+        : Cells(Map[0].data()),
+          Capacity(Capacity < OpenListCapacity ? Capacity : OpenListCapacity) {}
 
-// The plain list as the search loop uses it, working exactly as above.
-struct TPlainOpenList {
-    TOpenList List;
-    int Count() const { return List.Count; }
-    TGridPoint At(int Position) const { return List.Items[Position]; }
-    int FindMin(const TMap& Map) const { return FindMinOpen(List, Map); }
-    bool Push(TGridPoint P, double) {
-        const int Before = List.Count;
-        PushOpen(List, P);
-        return List.Count > Before;
+    void Clear() { Count_ = 0; }
+    int Count() const { return Count_; }
+    std::uint32_t CellAt(int Position) const { return Items[Position]; }
+    double FAt(int Position) const { return Cells[Items[Position]].F; }
+    int FindMin() const {
+        Chosen = FindMinOpen(Cells, Items.data(), Count_);
+        return Chosen;
+    }
+    bool Push(std::uint32_t Cell, double) {
+        if (Count_ == Capacity)
+            return false;
+        Items[++Count_] = Cell;
+        return true;
     }
     void RemoveAt(int Position) {
-        List.Items[Position] = List.Items[List.Count];
-        --List.Count;
+        Items[Position] = Items[Count_];
+        --Count_;
     }
+    void RemoveMin() { RemoveAt(Chosen); }
+
+private:
+    const TCell* Cells;
+    int Capacity;
+    int Count_ = 0;
+    mutable int Chosen = 0;
+    std::array<std::uint32_t, OpenListCapacity + 1> Items{}; // position 0 unused
 };
 
 // The same positions, found without scanning the whole list: each entry keeps its F
@@ -46,10 +59,12 @@ struct TPlainOpenList {
 // blocks an expansion changes are scanned again.
 class TFastOpenList {
 public:
+    void Clear() { Count_ = 0; }
     int Count() const { return Count_; }
-    TGridPoint At(int Position) const { return {Points[Position].X, Points[Position].Y}; }
+    std::uint32_t CellAt(int Position) const { return Points[Position]; }
+    double FAt(int Position) const { return Fs[Position]; }
 
-    int FindMin(const TMap&) const {
+    int FindMin() const {
         int Best = 0;
         double BestF = BlockF[0];
         const int LastBlock = BlockOf(Count_);
@@ -58,15 +73,16 @@ public:
                 BestF = BlockF[B];
                 Best = B;
             }
-        return BlockMin[Best];
+        Chosen = BlockMin[Best];
+        return Chosen;
     }
 
     // Never full: a cell is listed at most once, and there is a slot for every cell.
-    bool Push(TGridPoint P, double F) {
+    bool Push(std::uint32_t Cell, double F) {
         const int Position = ++Count_;
         const int Block = BlockOf(Position);
         const bool Opens = FirstOf(Block) == Position;
-        Points[Position] = {static_cast<std::uint8_t>(P.X), static_cast<std::uint8_t>(P.Y)};
+        Points[Position] = static_cast<std::uint16_t>(Cell);
         Fs[Position] = F;
         // A later position wins only with a strictly lower F. Written as selects:
         // whether it wins is as good as random, a branch would mispredict.
@@ -92,6 +108,7 @@ public:
             FirstOf(LastBlock) <= Count_)
             Rescan(LastBlock);
     }
+    void RemoveMin() { RemoveAt(Chosen); }
 
 private:
     // The best size on the benchmark maps, whose lists stay far below the capacity
@@ -153,15 +170,13 @@ private:
         BlockMin[Block] = Best;
     }
 
-    // Coordinates stop at the frame (57), so a byte each keeps the list small and
+    // A cell's place in the map fits two bytes, which keeps the list small and
     // leaves nothing to clear when a search begins.
-    struct TPackedPoint {
-        std::uint8_t X;
-        std::uint8_t Y;
-    };
+    static_assert((MapBound + 1) * (MapBound + 1) <= 65536, "a map index fits 16 bits");
 
     int Count_ = 0;
-    std::array<TPackedPoint, OpenListCapacity + 1> Points; // position 0 unused
+    mutable int Chosen = 0;
+    std::array<std::uint16_t, OpenListCapacity + 1> Points; // position 0 unused
     std::array<double, OpenListCapacity + 1> Fs;
     std::array<double, Blocks> BlockF; // lowest F of each block in use
     std::array<int, Blocks> BlockMin;  // its first position

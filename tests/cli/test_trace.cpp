@@ -4,8 +4,8 @@
 // search can come to.
 #include "CliRun.h"
 #include "MapFile.h"
+#include "MapSearch.h"
 #include "OpenList.h"
-#include "SearchLoop.h"
 #include "SearchRecord.h"
 #include "SearchTrace.h"
 #include "TestGrid.h"
@@ -116,9 +116,8 @@ TEST(Trace, PushesToAFullListAreShown) {
     ResetForSearch(T.Map);
     TSearchRecord R;
     TSearchRecorder Recorder(R, T.StartPoint, T.FinishPoint);
-    TPlainOpenList List;
-    List.List.Capacity = 3;
-    RunSearch(T.StartPoint, T.FinishPoint, T.Map, List, Recorder);
+    TPlainOpenList List(T.Map, 3);
+    RunMapSearch(T.StartPoint, T.FinishPoint, T.Map, List, Recorder);
     const std::vector<std::string> Lines = TraceLines(R, false);
     ASSERT_GE(Lines.size(), 9u);
     EXPECT_EQ(Lines[3], "   open (11, 10) G 1.000 F 10.000 at 3");

@@ -4,9 +4,9 @@
 // loop asks it for the minimum, which is once after every step.
 #include "Cheapest.h"
 #include "Generators.h"
+#include "MapSearch.h"
 #include "OpenList.h"
 #include "RecordedList.h"
-#include "SearchLoop.h"
 #include "SearchRecord.h"
 #include "TestGrid.h"
 
@@ -24,19 +24,22 @@ struct TWatchedList {
     std::vector<std::vector<TGridPoint>> Before; // [k]: the entries after step k
     std::vector<int> Chosen;                     // [k]: the position step k + 1 takes
 
+    TWatchedList(const TMap& Map, int Capacity) : Inner(Map, Capacity) {}
+    void Clear() { Inner.Clear(); }
     int Count() const { return Inner.Count(); }
-    TGridPoint At(int Position) const { return Inner.At(Position); }
-    int FindMin(const TMap& Map) {
+    std::uint32_t CellAt(int Position) const { return Inner.CellAt(Position); }
+    double FAt(int Position) const { return Inner.FAt(Position); }
+    int FindMin() {
         Before.push_back(Entries());
-        Chosen.push_back(Inner.FindMin(Map));
+        Chosen.push_back(Inner.FindMin());
         return Chosen.back();
     }
-    bool Push(TGridPoint P, double F) { return Inner.Push(P, F); }
-    void RemoveAt(int Position) { Inner.RemoveAt(Position); }
+    bool Push(std::uint32_t Cell, double F) { return Inner.Push(Cell, F); }
+    void RemoveMin() { Inner.RemoveMin(); }
     std::vector<TGridPoint> Entries() const {
         std::vector<TGridPoint> E;
         for (int P = 1; P <= Count(); ++P)
-            E.push_back(At(P));
+            E.push_back(SearchDetail::MapPoint(CellAt(P)));
         return E;
     }
 };
@@ -58,9 +61,8 @@ TEST_P(RecordedList, IsTheListTheSearchKept) {
     ResetForSearch(T.Map);
     TSearchRecord Record;
     TSearchRecorder Recorder(Record, Start, Finish);
-    TWatchedList List;
-    List.Inner.List.Capacity = C.Capacity;
-    RunSearch(Start, Finish, T.Map, List, Recorder);
+    TWatchedList List(T.Map, C.Capacity);
+    RunMapSearch(Start, Finish, T.Map, List, Recorder);
     ASSERT_EQ(static_cast<int>(List.Before.size()), Record.Steps());
     ASSERT_GT(Record.Steps(), 1);
 

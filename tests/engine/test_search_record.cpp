@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "MapSearch.h"
 #include "OpenList.h"
-#include "SearchLoop.h"
 #include "SearchRecord.h"
 #include "SearchReport.h"
 #include "TestGrid.h"
@@ -123,9 +123,8 @@ TEST(RecordedSearch, PlainListOfFiveHundredGivesTheWorkedSteps) {
     ResetForSearch(T.Map);
     TSearchRecord R;
     TSearchRecorder Recorder(R, Start, Finish);
-    TPlainOpenList List;
-    List.List.Capacity = 500;
-    ASSERT_TRUE(RunSearch(Start, Finish, T.Map, List, Recorder).Found);
+    TPlainOpenList List(T.Map, 500);
+    ASSERT_TRUE(RunMapSearch(Start, Finish, T.Map, List, Recorder).Found);
     ExpectWorkedSteps(R);
 }
 
@@ -187,9 +186,8 @@ TEST(RecordedSearch, EndsAndDropsAreRecorded) {
     ResetForSearch(T.Map);
     TSearchRecord R;
     TSearchRecorder Recorder(R, {2, 2}, {30, 30});
-    TPlainOpenList List;
-    List.List.Capacity = 5;
-    EXPECT_FALSE(RunSearch({2, 2}, {30, 30}, T.Map, List, Recorder).Found);
+    TPlainOpenList List(T.Map, 5);
+    EXPECT_FALSE(RunMapSearch({2, 2}, {30, 30}, T.Map, List, Recorder).Found);
     EXPECT_FALSE(R.Found);
     EXPECT_EQ(R.Events.back().Kind, TSearchEventKind::Exhausted);
     EXPECT_EQ(R.ListSizes.back(), 0);
@@ -280,9 +278,8 @@ TEST(RecordedSearch, RecordsTheSearchItIsGiven) {
     for (int Y = 1; Y <= MapSize; ++Y)
         T.SetTerrain(4, Y, trWall);
     const auto PlainOfFive = [](TGridPoint S, TGridPoint F, TMap& Map, TSearchRecorder& Recorder) {
-        TPlainOpenList List;
-        List.List.Capacity = 5;
-        RunSearch(S, F, Map, List, Recorder);
+        TPlainOpenList List(Map, 5);
+        RunMapSearch(S, F, Map, List, Recorder);
     };
     TRecordedSearch Search(T.Map, {2, 2}, {30, 30}, PlainOfFive);
     ResetForSearch(T.Map);

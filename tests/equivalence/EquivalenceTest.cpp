@@ -9,9 +9,9 @@
 #include "GridLists.h"
 #include "GridRecord.h"
 #include "GridSearch.h"
+#include "MapSearch.h"
 #include "OpenList.h"
 #include "PathFinder.h"
-#include "SearchLoop.h"
 #include "SearchRecord.h"
 #include "SearchValues.h"
 #include "TestGrid.h"
@@ -364,7 +364,7 @@ TEST_P(RecordedSearchReplay, RebuildsTheMapTheSearchLeaves) {
             TStepWatch Watch(Record, Searched.StartPoint, Searched.FinishPoint, Searched.Map,
                              Rebuilt.Map);
             TFastOpenList List;
-            RunSearch(Searched.StartPoint, Searched.FinishPoint, Searched.Map, List, Watch);
+            RunMapSearch(Searched.StartPoint, Searched.FinishPoint, Searched.Map, List, Watch);
             EXPECT_EQ(Watch.FirstWrong, "");
         } else {
             Record = RecordSearch(Searched.StartPoint, Searched.FinishPoint, Searched.Map);
@@ -475,7 +475,7 @@ TEST_P(SameListPositions, UnderPushesAndExpansions) {
         std::mt19937 Random(Seed);
         TTestGrid G; // the plain list reads F through the cells it holds
         auto Fast = std::make_unique<TFastOpenList>();
-        auto Plain = std::make_unique<TPlainOpenList>();
+        auto Plain = std::make_unique<TPlainOpenList>(G.Map);
         GridDetail::TPositionList Heap; // the grid's window list, cells by push number
         int Pushed = 0;
         for (int Step = 0; Pushed < FieldCellCount || Plain->Count() > 0; ++Step) {
@@ -487,23 +487,25 @@ TEST_P(SameListPositions, UnderPushesAndExpansions) {
                 ++Pushed;
                 const double F = static_cast<double>(Random() % K.Distinct) / 8;
                 CellAt(G.Map, P).F = F;
-                ASSERT_TRUE(Fast->Push(P, F));
-                ASSERT_TRUE(Plain->Push(P, F));
+                const auto Cell = static_cast<std::uint32_t>(SearchDetail::MapIndex(P));
+                ASSERT_TRUE(Fast->Push(Cell, F));
+                ASSERT_TRUE(Plain->Push(Cell, F));
                 Heap.Push(static_cast<std::uint32_t>(Pushed), F);
             } else {
-                const int Best = Plain->FindMin(G.Map);
-                ASSERT_EQ(Fast->FindMin(G.Map), Best) << "step " << Step;
+                const int Best = Plain->FindMin();
+                ASSERT_EQ(Fast->FindMin(), Best) << "step " << Step;
                 ASSERT_EQ(Heap.FindMin(), Best) << "step " << Step;
-                Fast->RemoveAt(Best);
-                Plain->RemoveAt(Best);
+                ASSERT_EQ(Fast->FAt(Best), Plain->FAt(Best)) << "step " << Step;
+                Fast->RemoveMin();
+                Plain->RemoveMin();
                 Heap.RemoveMin();
             }
             ASSERT_EQ(Fast->Count(), Plain->Count());
             if (Step % 97 == 0 || Fast->Count() < 40) {
                 for (int P = 1; P <= Plain->Count(); ++P) {
-                    ASSERT_TRUE(PointsEqual(Fast->At(P), Plain->At(P)))
+                    ASSERT_EQ(Fast->CellAt(P), Plain->CellAt(P))
                         << "position " << P << ", step " << Step;
-                    const TGridPoint Q = Plain->At(P);
+                    const TGridPoint Q = SearchDetail::MapPoint(Plain->CellAt(P));
                     ASSERT_EQ(Heap.CellAt(P), static_cast<std::uint32_t>((Q.X - 1) * MapSize + Q.Y))
                         << "position " << P << ", step " << Step;
                 }
@@ -592,10 +594,9 @@ TEST_P(SmallList, DropsOnlyWhatDoesNotFit) {
     ResetForSearch(Small.Map);
 
     const TSearchOutcome F = SearchPath(K.Start, K.Finish, Fast.Map);
-    TPlainOpenList List;
-    List.List.Capacity = 500;
+    TPlainOpenList List(Small.Map, 500);
     TDropWatch Watch;
-    const TSearchOutcome S = RunSearch(K.Start, K.Finish, Small.Map, List, Watch);
+    const TSearchOutcome S = RunMapSearch(K.Start, K.Finish, Small.Map, List, Watch);
 
     EXPECT_EQ(F.Found, K.FastFinds);
     EXPECT_EQ(S.Found, K.SmallFinds);
