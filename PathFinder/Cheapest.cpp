@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -62,7 +63,13 @@ std::optional<double> CheapestCost(const TMap& Map, TGridPoint Start, TGridPoint
     if (PointsEqual(Start, Finish))
         return 0.0;
     // Kept per thread: the arrays are rewritten by every call, never zeroed whole.
-    thread_local TWorkspace W;
+    // Made at a thread's first call: as a thread_local of its own the quarter
+    // megabyte would be zeroed at every start of a program that links it, and
+    // of each of its threads, whether they run this or not.
+    thread_local std::unique_ptr<TWorkspace> Owner;
+    if (!Owner)
+        Owner = std::make_unique<TWorkspace>();
+    TWorkspace& W = *Owner;
     double Dearest = 1.0, Cheapest = DearestCost;
     for (int X = 0; X < IndexedSide; ++X) {
         const TMapColumn& Column = Map[X];
@@ -90,7 +97,7 @@ std::optional<double> CheapestCost(const TMap& Map, TGridPoint Start, TGridPoint
         }
     }
     const auto Least = static_cast<std::uint32_t>(Cheapest);
-    const auto Estimate = [Least](int I) { return Least * W.Estimate[I]; };
+    const auto Estimate = [Least, &W](int I) { return Least * W.Estimate[I]; };
 
     // A step raises sum + estimate by at most its cost and one diagonal's worth of
     // estimate: the ring holds more buckets than that, and at least 64.
