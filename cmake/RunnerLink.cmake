@@ -2,10 +2,20 @@
 # How the runner is linked. Start-up is most of a short find call, and much of
 # start-up is the dynamic linker resolving libstdc++'s symbols: the runner
 # carries its own copy of the C++ runtime (bench/README.md has the figures).
-# The image libraries stay shared, as Debian asks of every program, and the
-# window links everything shared, so only the runner calls this.
+# The image libraries stay shared, as Debian asks of every program, and only
+# the runner's picture program links them; the window links everything shared,
+# so only the runner's two programs call this.
+include(CheckLinkerFlag)
+# Relative relocations packed (DT_RELR, glibc 2.36): the dynamic linker reads a
+# bitmap of a few hundred bytes instead of thousands of entries at every start.
+check_linker_flag(CXX LINKER:-z,pack-relative-relocs ASTAR_LINKER_PACKS_RELOCATIONS)
 function(astar_runner_link_options target)
-  target_link_options(${target} PRIVATE LINKER:-O1,--as-needed,--hash-style=gnu)
+  # --gc-sections drops the unused parts of the C++ runtime copied in, and
+  # the relocations they carry.
+  target_link_options(${target} PRIVATE LINKER:-O1,--as-needed,--hash-style=gnu,--gc-sections)
+  if(ASTAR_LINKER_PACKS_RELOCATIONS)
+    target_link_options(${target} PRIVATE LINKER:-z,pack-relative-relocs)
+  endif()
   # The sanitizers replace operator new, which a static runtime would hide.
   if(NOT ASTAR_SANITIZE)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
