@@ -112,14 +112,13 @@ std::string RefusalOf(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm) {
 }
 
 void TGridSearch::Begin(const TGrid& Grid, TGridPoint Start, TGridPoint Finish) {
-    if (Cells.size() < Grid.CellCount()) {
-        Cells.resize(Grid.CellCount(), TGridCellState{0.0, 0});
-        Stamps_.resize(Grid.CellCount(), 0);
-    }
+    // A bigger grid gets new arrays of zeros, which no search has stamped.
+    Cells.Reserve(Grid.CellCount());
+    Stamps_.Reserve(Grid.CellCount());
     // The stamp keeps the generation in its upper 30 bits: when they run out, every
     // cell is cleared once and the count starts again.
     if (++Generation >= (1u << 30)) {
-        std::fill(Stamps_.begin(), Stamps_.end(), 0);
+        std::fill_n(Stamps_.data(), Stamps_.size(), 0u);
         Generation = 1;
     }
     Stride = Grid.Stride();

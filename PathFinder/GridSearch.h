@@ -7,6 +7,7 @@
 // Coordinates are 1-based as everywhere in the program: X 1..Width, Y 1..Height.
 #pragma once
 
+#include "CellArray.h"
 #include "GridLists.h"
 #include "LineBits.h"
 #include "PathFinder.h"
@@ -160,8 +161,8 @@ private:
         return {static_cast<int>(I % Stride), static_cast<int>(I / Stride)};
     }
 
-    std::vector<TGridCellState> Cells;
-    std::vector<std::uint32_t> Stamps_;
+    GridDetail::TCellArray<TGridCellState> Cells;
+    GridDetail::TCellArray<std::uint32_t> Stamps_;
     std::uint32_t Generation = 0;
     std::size_t Stride = 0;
     TGridPoint Start_ = NoPoint, Finish_ = NoPoint;

@@ -252,14 +252,16 @@ TEST(GridSize, RefusedBeyondTheLimit) {
 }
 
 // One working state for many searches: what an earlier search left, on a bigger
-// grid or a wider one, never shows in a later one.
+// grid or a wider one, never shows in a later one. Large's state is big enough to
+// be mapped from the system in huge pages, the others' comes from the C library.
 TEST(GridSearchState, ReusedAcrossGridsGivesWhatAFreshStateGives) {
+    const TGrid Large = GenerateGrid({TGridKind::Random, 520, 300, 24, 0.3});
     const TGrid Big = GenerateGrid({TGridKind::Random, 300, 200, 21, 0.3});
     const TGrid Narrow = GenerateGrid({TGridKind::Random, 40, 90, 22, 0.3});
     const TGrid Wide = GenerateGrid({TGridKind::Maze, 301, 33, 23, 0});
     TGridSearch Reused;
     for (int Round = 0; Round < 3; ++Round)
-        for (const TGrid* G : {&Big, &Narrow, &Wide, &Narrow})
+        for (const TGrid* G : {&Big, &Narrow, &Large, &Wide, &Narrow})
             for (TAlgorithm A : AllAlgorithms) {
                 const auto Ends = FarApartCells(*G);
                 ASSERT_TRUE(Ends.has_value());
