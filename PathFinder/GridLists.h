@@ -10,103 +10,161 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace GridDetail {
 
-// The window's list without its scan: the positions and their F by position, and a
-// binary heap of positions ordered by F, then position. A move into a hole lowers
-// the moved entry's position, so it only ever rises in the heap; an expansion costs
-// a logarithm of the list's length, where the scan costs the whole list.
+#if defined(__SSE2__)
+// The least of N values from V, in both halves; and the mask of those of the N
+// equal to Least, bit I for V[I]. Unrolled when compiled.
+template <std::size_t N> inline __m128d LeastOf(const double* V) {
+    if constexpr (N == 2)
+        return _mm_loadu_pd(V);
+    else
+        return _mm_min_pd(LeastOf<N / 2>(V), LeastOf<N / 2>(V + N / 2));
+}
+template <std::size_t N> inline unsigned EqualMask(const double* V, __m128d Least) {
+    if constexpr (N == 2)
+        return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(V), Least)));
+    else
+        return EqualMask<N / 2>(V, Least) | EqualMask<N / 2>(V + N / 2, Least) << (N / 2);
+}
+#endif
+
+// The first of the lowest of Width values from V (no NaN): its index. The least
+// value is found first and then the first entry equal to it, which takes either
+// zero for the other, as a comparison does.
+template <std::size_t Width> inline std::size_t FirstLowest(const double* V) {
+#if defined(__SSE2__)
+    static_assert(Width >= 2 && Width <= 32 && (Width & (Width - 1)) == 0,
+                  "a power of two, one mask word");
+    const __m128d Pair = LeastOf<Width>(V);
+    const __m128d High = _mm_unpackhi_pd(Pair, Pair);
+    const __m128d Least = _mm_unpacklo_pd(_mm_min_pd(Pair, High), _mm_min_pd(Pair, High));
+    const unsigned Mask = EqualMask<Width>(V, Least);
+    return Mask == 0 ? 0 : static_cast<std::size_t>(__builtin_ctz(Mask));
+#else
+    std::size_t Best = 0;
+    for (std::size_t I = 1; I < Width; ++I)
+        if (V[I] < V[Best])
+            Best = I;
+    return Best;
+#endif
+}
+
+// The window's list without its scan: entries at positions 1..Count, and above
+// them a tree of minima, each node the first position of lowest F among Width
+// consecutive nodes (or positions) below it. An expansion rescans the nodes above
+// the position it empties and above the last position, one short run a level,
+// where the window's scan reads the whole list and a heap follows a path of
+// unpredictable turns. Unused positions hold an infinite F.
 class TPositionList {
 public:
+    // Costs the length the list had, not the room it keeps: the positions above it
+    // are empty already, and so are the nodes above those.
     void Clear() {
+        const auto Used = static_cast<std::size_t>(Count_) + 1;
+        std::fill_n(Fs.begin(), std::min(Fs.size(), Used), Empty);
+        for (TLevel& L : Levels)
+            std::fill_n(L.Min.begin(), std::min(L.Min.size(), Used / L.Span + 1), Empty);
         Count_ = 0;
-        Heap.clear();
     }
     int Count() const { return Count_; }
     std::uint32_t CellAt(int Position) const { return Cells[static_cast<std::size_t>(Position)]; }
     double FAt(int Position) const { return Fs[static_cast<std::size_t>(Position)]; }
-    int FindMin() const { return static_cast<int>(Heap.front()); }
+    int FindMin() const { return static_cast<int>(Levels.back().Pos[0]); }
 
     void Push(std::uint32_t Cell, double F) {
-        const auto P = static_cast<std::uint32_t>(++Count_);
-        if (P >= Cells.size()) {
-            const std::size_t Size = 2 * static_cast<std::size_t>(P) + 64;
-            Cells.resize(Size);
-            Fs.resize(Size);
-            Slots.resize(Size);
-        }
+        const auto P = static_cast<std::size_t>(++Count_);
+        if (P >= Fs.size())
+            Grow();
         Cells[P] = Cell;
         Fs[P] = F;
-        Heap.push_back(P);
-        Slots[P] = static_cast<std::uint32_t>(Heap.size() - 1);
-        Rise(Heap.size() - 1);
+        // A later position wins only by a lower F.
+        for (TLevel& L : Levels) {
+            const std::size_t J = P / L.Span;
+            if (!(F < L.Min[J]))
+                break;
+            L.Min[J] = F;
+            L.Pos[J] = static_cast<std::uint32_t>(P);
+        }
     }
 
-    // Position is FindMin()'s.
+    // Position is FindMin()'s; the last entry moves into its hole.
     void RemoveMin() {
-        const std::uint32_t Position = Heap.front();
-        const std::uint32_t Tail = Heap.back();
-        Heap.pop_back();
-        if (!Heap.empty()) {
-            Heap.front() = Tail;
-            Slots[Tail] = 0;
-            Sink(0);
-        }
-        const auto Last = static_cast<std::uint32_t>(Count_--);
-        if (Position < Last) {
-            Cells[Position] = Cells[Last];
-            Fs[Position] = Fs[Last];
-            const std::uint32_t Slot = Slots[Last];
-            Heap[Slot] = Position;
-            Slots[Position] = Slot;
-            Rise(Slot);
-        }
+        const std::size_t Position = Levels.back().Pos[0];
+        const auto Last = static_cast<std::size_t>(Count_--);
+        Cells[Position] = Cells[Last];
+        Fs[Position] = Fs[Last];
+        Fs[Last] = Empty;
+        // Above the last position, the nodes it was the minimum of; above the hole,
+        // every node, which the removed entry was the minimum of.
+        for (std::size_t K = 0; K < Levels.size() && Levels[K].Pos[Last / Levels[K].Span] == Last;
+             ++K)
+            Rescan(K, Last / Levels[K].Span);
+        if (Position < Last)
+            for (std::size_t K = 0; K < Levels.size(); ++K)
+                Rescan(K, Position / Levels[K].Span);
     }
 
 private:
-    bool Before(std::uint32_t A, std::uint32_t B) const {
-        return Fs[A] < Fs[B] || (Fs[A] == Fs[B] && A < B);
-    }
-    void Rise(std::size_t I) {
-        const std::uint32_t P = Heap[I];
-        while (I > 0) {
-            const std::size_t Up = (I - 1) / 2;
-            if (!Before(P, Heap[Up]))
-                break;
-            Heap[I] = Heap[Up];
-            Slots[Heap[I]] = static_cast<std::uint32_t>(I);
-            I = Up;
+    static constexpr std::size_t Width = 16;
+    static constexpr double Empty = std::numeric_limits<double>::infinity();
+
+    // Node J of a level covers positions J * Span .. (J + 1) * Span - 1.
+    struct TLevel {
+        std::size_t Span;
+        std::vector<double> Min;
+        std::vector<std::uint32_t> Pos;
+    };
+
+    void Rescan(std::size_t K, std::size_t J) {
+        TLevel& L = Levels[K];
+        const std::size_t First = J * Width;
+        if (K == 0) {
+            const std::size_t I = First + FirstLowest<Width>(Fs.data() + First);
+            L.Min[J] = Fs[I];
+            L.Pos[J] = static_cast<std::uint32_t>(I);
+        } else {
+            const TLevel& Below = Levels[K - 1];
+            const std::size_t I = First + FirstLowest<Width>(Below.Min.data() + First);
+            L.Min[J] = Below.Min[I];
+            L.Pos[J] = Below.Pos[I];
         }
-        Heap[I] = P;
-        Slots[P] = static_cast<std::uint32_t>(I);
     }
-    void Sink(std::size_t I) {
-        const std::uint32_t P = Heap[I];
-        const std::size_t N = Heap.size();
-        for (;;) {
-            std::size_t Child = 2 * I + 1;
-            if (Child >= N)
+
+    // Room for four times as many positions, and the tree rebuilt over them, up to
+    // a single node.
+    void Grow() {
+        const std::size_t Size = std::max<std::size_t>(Width * Width, 4 * Fs.size());
+        Fs.resize(Size, Empty);
+        Cells.resize(Size);
+        Levels.clear();
+        for (std::size_t Span = Width, Nodes = Size / Width;; Span *= Width) {
+            TLevel L{Span, std::vector<double>((Nodes + Width - 1) / Width * Width, Empty),
+                     std::vector<std::uint32_t>((Nodes + Width - 1) / Width * Width)};
+            Levels.push_back(std::move(L));
+            for (std::size_t J = 0; J < Levels.back().Pos.size(); ++J) {
+                Levels.back().Pos[J] = static_cast<std::uint32_t>(J * Span);
+                if (J < Nodes)
+                    Rescan(Levels.size() - 1, J);
+            }
+            if (Nodes == 1)
                 break;
-            if (Child + 1 < N && Before(Heap[Child + 1], Heap[Child]))
-                ++Child;
-            if (!Before(Heap[Child], P))
-                break;
-            Heap[I] = Heap[Child];
-            Slots[Heap[I]] = static_cast<std::uint32_t>(I);
-            I = Child;
+            Nodes = (Nodes + Width - 1) / Width;
         }
-        Heap[I] = P;
-        Slots[P] = static_cast<std::uint32_t>(I);
     }
 
     int Count_ = 0;
     std::vector<std::uint32_t> Cells; // by position, 1..Count
     std::vector<double> Fs;
-    std::vector<std::uint32_t> Slots; // by position: its place in Heap
-    std::vector<std::uint32_t> Heap;
+    std::vector<TLevel> Levels; // the lowest first; the last has the single root
 };
 
 // The textbook searches' list: every push an entry of its own, a cell given a
