@@ -230,10 +230,14 @@ int RunFindCommand(const TFindOptions& O, TOutput& Out) {
     const TRules Rules = ParseRules("--rules", O.Rules);
     const TAlgorithm Algorithm =
         O.Algorithm ? ParseAlgorithm("--algorithm", *O.Algorithm) : TAlgorithm::AstarGrid;
-    TGridInput In = LoadGridInput(O.Map, Rules, O.Start, O.Finish);
-    PrintWarnings(EndpointWarnings(*In.Grid, In.Start, In.Finish));
-    if (In.Benchmark || Rules != TRules::AstarGrid || Algorithm != TAlgorithm::AstarGrid)
+    const bool WindowSearch = Rules == TRules::AstarGrid && Algorithm == TAlgorithm::AstarGrid;
+    TGridInput In = LoadGridInput(O.Map, Rules, O.Start, O.Finish,
+                                  WindowSearch ? TMapGrid::Left : TMapGrid::Built);
+    if (In.Benchmark || !WindowSearch) {
+        PrintWarnings(EndpointWarnings(*In.Grid, In.Start, In.Finish));
         return RunGridFind(O, In, Rules, Algorithm, Out);
+    }
+    PrintWarnings(EndpointWarnings(*In.Map, In.Start, In.Finish));
 
     // The window's search on its own map, timed as the window times it.
     TMap& Map = *In.Map;

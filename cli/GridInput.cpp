@@ -85,14 +85,15 @@ bool IsBenchmarkMapFile(const std::string& Path) {
 
 TGridInput LoadGridInput(const std::string& Path, TRules Rules,
                          const std::optional<std::string>& Start,
-                         const std::optional<std::string>& Finish) {
+                         const std::optional<std::string>& Finish, TMapGrid MapGrid) {
     TGridInput In;
     In.Benchmark = IsBenchmarkMapFile(Path);
     if (!In.Benchmark) {
         In.Map = FreshMap();
         InitMap(*In.Map, In.Start, In.Finish);
         LoadPlacedMap(Path, Start, Finish, *In.Map, In.Start, In.Finish);
-        In.Grid = std::make_unique<TGrid>(GridFromMap(*In.Map));
+        if (MapGrid == TMapGrid::Built)
+            In.Grid = std::make_unique<TGrid>(GridFromMap(*In.Map));
         return In;
     }
     if (!Start || !Finish)
@@ -125,15 +126,29 @@ void CheckSearchRuns(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm) {
         throw ECommandError{std::string("cannot run ") + AlgorithmName(Algorithm) + ": " + Why};
 }
 
-std::vector<std::string> EndpointWarnings(const TGrid& Grid, TGridPoint Start, TGridPoint Finish) {
+namespace {
+
+std::vector<std::string> WallWarnings(bool StartWall, TGridPoint Start, bool FinishWall,
+                                      TGridPoint Finish) {
     std::vector<std::string> Out;
-    if (!Grid.Passable(Start))
+    if (StartWall)
         Out.push_back("warning: the start " + Cell(Start) +
                       " is a wall; the search leaves it all the same");
-    if (!Grid.Passable(Finish))
+    if (FinishWall)
         Out.push_back("warning: the finish " + Cell(Finish) +
                       " is a wall, which no search enters: no path can reach it");
     return Out;
+}
+
+} // namespace
+
+std::vector<std::string> EndpointWarnings(const TGrid& Grid, TGridPoint Start, TGridPoint Finish) {
+    return WallWarnings(!Grid.Passable(Start), Start, !Grid.Passable(Finish), Finish);
+}
+
+std::vector<std::string> EndpointWarnings(const TMap& Map, TGridPoint Start, TGridPoint Finish) {
+    const auto Wall = [&Map](TGridPoint P) { return Map[P.X][P.Y].Terrain == trWall; };
+    return WallWarnings(Wall(Start), Start, Wall(Finish), Finish);
 }
 
 void PrintWarnings(const std::vector<std::string>& Lines) {

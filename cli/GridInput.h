@@ -33,18 +33,23 @@ using TMapOwner = std::unique_ptr<TMap, TMapRelease>;
 TMapOwner FreshMap();
 
 struct TGridInput {
-    bool Benchmark = false; // a benchmark map; else a map file
-    TMapOwner Map;          // a map file as read, its points placed
-    std::unique_ptr<TGrid> Grid;
+    bool Benchmark = false;      // a benchmark map; else a map file
+    TMapOwner Map;               // a map file as read, its points placed
+    std::unique_ptr<TGrid> Grid; // a map file's only when asked for
     TGridPoint Start = NoPoint, Finish = NoPoint;
 };
+
+// Whether a map file gets its grid too: the window's search runs on the map
+// alone, and building the grid is a good part of a short find.
+enum class TMapGrid { Built, Left };
 
 // Reads MAP, either kind, and places the points: a map file takes its own where
 // none is given (cells 1..56); a benchmark map needs both (cells 1..width and
 // 1..height). Throws EUsageError or ECommandError.
 TGridInput LoadGridInput(const std::string& Path, TRules Rules,
                          const std::optional<std::string>& Start,
-                         const std::optional<std::string>& Finish);
+                         const std::optional<std::string>& Finish,
+                         TMapGrid MapGrid = TMapGrid::Built);
 
 // Throws ECommandError saying why the search cannot run there.
 void CheckSearchRuns(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm);
@@ -52,6 +57,8 @@ void CheckSearchRuns(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm);
 // The warnings for a start or a finish that cannot be entered, one line each
 // without the program's name: "the start (3, 4) is a wall ...".
 std::vector<std::string> EndpointWarnings(const TGrid& Grid, TGridPoint Start, TGridPoint Finish);
+// The same for a map file's points, on the map.
+std::vector<std::string> EndpointWarnings(const TMap& Map, TGridPoint Start, TGridPoint Finish);
 void PrintWarnings(const std::vector<std::string>& Lines);
 
 // Every cell's mark after Search ran from Start to Finish, indexed by Grid.Index:

@@ -120,14 +120,25 @@ TEST_F(GridRunner, AStartOrFinishOnAWallIsNamedInAWarning) {
         EXPECT_NE(R.Err.find(C.Says), std::string::npos) << R.Err;
     }
     // On a map file too, with the window's search.
-    TTestGrid T;
-    T.PlaceStart(3, 3);
-    T.PlaceFinish(9, 9);
-    T.SetTerrain(3, 3, trWall);
-    const std::string File = Dir.File("walled.map");
-    SaveMapFile(File, T.Map);
-    const TProgramRun R = Cli({"find", File});
-    EXPECT_NE(R.Err.find("warning: the start (3, 3) is a wall"), std::string::npos) << R.Err;
+    const struct {
+        int WallX, WallY;
+        int Status;
+        const char* Says;
+    } OnMap[] = {
+        {3, 3, 0, "warning: the start (3, 3) is a wall"},
+        {9, 9, 1, "warning: the finish (9, 9) is a wall"},
+    };
+    for (const auto& C : OnMap) {
+        TTestGrid T;
+        T.PlaceStart(3, 3);
+        T.PlaceFinish(9, 9);
+        T.SetTerrain(C.WallX, C.WallY, trWall);
+        const std::string File = Dir.File("walled.map");
+        SaveMapFile(File, T.Map);
+        const TProgramRun R = Cli({"find", File});
+        EXPECT_EQ(R.Status, C.Status) << R.Err;
+        EXPECT_NE(R.Err.find(C.Says), std::string::npos) << R.Err;
+    }
 }
 
 TEST_F(GridRunner, RefusalsSayWhy) {
