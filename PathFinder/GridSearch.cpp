@@ -161,12 +161,12 @@ std::vector<TGridPoint> TGridSearch::RouteCells() const {
             Out.push_back(Points[0]);
             continue;
         }
+        // Diagonally while both coordinates differ, then straight on: the way a
+        // jump point search reaches a jump point from the one before it.
         TGridPoint P = Points[K - 1];
         const TGridPoint To = Points[K];
-        const int DX = (To.X > P.X) - (To.X < P.X);
-        const int DY = (To.Y > P.Y) - (To.Y < P.Y);
         while (!PointsEqual(P, To)) {
-            P = {P.X + DX, P.Y + DY};
+            P = {P.X + (To.X > P.X) - (To.X < P.X), P.Y + (To.Y > P.Y) - (To.Y < P.Y)};
             Out.push_back(P);
         }
     }

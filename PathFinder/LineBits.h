@@ -29,29 +29,35 @@ public:
     // From position P of line L onwards (Up) or backwards: the first position
     // where the line stops (-1) at a clear bit, or ends at Finish or where a set
     // bit beside the line follows a clear one.
-    std::ptrdiff_t Scan(std::size_t L, std::size_t P, bool Up, std::size_t Finish) const {
+    template <bool Up>
+    [[gnu::always_inline]] std::ptrdiff_t Scan(std::size_t L, std::size_t P,
+                                               std::size_t Finish) const {
+        constexpr std::uint64_t All = ~std::uint64_t{0};
+        constexpr std::ptrdiff_t Next = Up ? 1 : -1;
         const std::uint64_t* const Here = Line(L);
         const std::uint64_t* const Before = Here - Words;
         const std::uint64_t* const After = Here + Words;
         auto W = static_cast<std::ptrdiff_t>(P / 64);
-        const unsigned Bit = P % 64;
-        std::uint64_t Keep = Up ? ~std::uint64_t{0} << Bit : ~std::uint64_t{0} >> (63 - Bit);
-        for (;; W += Up ? 1 : -1) {
-            std::uint64_t Stop = ~Here[W];
-            for (const std::uint64_t* Side : {Before, After}) {
-                const std::uint64_t S = Side[W];
-                const std::uint64_t Behind =
-                    Up ? (S << 1) | (Side[W - 1] >> 63) : (S >> 1) | (Side[W + 1] << 63);
-                Stop |= S & ~Behind;
-            }
-            if (Finish != None && static_cast<std::ptrdiff_t>(Finish / 64) == W)
-                Stop |= std::uint64_t{1} << (Finish % 64);
+        // No word of a line lies at -2: a scan without a finish never meets it.
+        const std::ptrdiff_t FinishWord =
+            Finish == None ? -2 : static_cast<std::ptrdiff_t>(Finish / 64);
+        const std::uint64_t FinishBit = std::uint64_t{1} << (Finish % 64);
+        std::uint64_t Keep = Up ? All << (P % 64) : All >> (63 - P % 64);
+        for (;; W += Next) {
+            const std::uint64_t H = Here[W], B = Before[W], A = After[W];
+            const std::uint64_t BehindB =
+                Up ? (B << 1) | (Before[W - 1] >> 63) : (B >> 1) | (Before[W + 1] << 63);
+            const std::uint64_t BehindA =
+                Up ? (A << 1) | (After[W - 1] >> 63) : (A >> 1) | (After[W + 1] << 63);
+            std::uint64_t Stop = ~H | (B & ~BehindB) | (A & ~BehindA);
+            if (W == FinishWord)
+                Stop |= FinishBit;
             Stop &= Keep;
-            Keep = ~std::uint64_t{0};
+            Keep = All;
             if (Stop == 0)
                 continue;
             const int At = Up ? __builtin_ctzll(Stop) : 63 - __builtin_clzll(Stop);
-            if ((Here[W] >> At & 1) == 0)
+            if ((H >> At & 1) == 0)
                 return -1;
             return W * 64 + At;
         }

@@ -5,6 +5,7 @@
 #include "MapSearch.h"
 #include "OpenList.h"
 
+#include <cstdlib>
 #include <optional>
 
 std::size_t TSearchRecord::StepFirst(int Step) const {
@@ -110,9 +111,11 @@ void TSearchRecorder::Improved(TGridPoint Cell, TGridPoint From, double G, doubl
 
 void TSearchRecorder::Jumped(TGridPoint Cell, TGridPoint From, double G, double F) {
     TSearchEvent E = RouteEvent(TSearchEventKind::Opened, Cell, From, G, F);
-    // The direction of the last step of the line from From.
-    const int DX = (Cell.X > From.X) - (Cell.X < From.X);
-    const int DY = (Cell.Y > From.Y) - (Cell.Y < From.Y);
+    // The direction of the last step of the way from From: a diagonal, then a
+    // straight line along the longer side.
+    const int AX = std::abs(Cell.X - From.X), AY = std::abs(Cell.Y - From.Y);
+    const int DX = AX < AY ? 0 : (Cell.X > From.X) - (Cell.X < From.X);
+    const int DY = AY < AX ? 0 : (Cell.Y > From.Y) - (Cell.Y < From.Y);
     for (int i = 1; i <= 8; ++i)
         if (Directions[static_cast<std::size_t>(i)].DX == DX &&
             Directions[static_cast<std::size_t>(i)].DY == DY)

@@ -365,13 +365,18 @@ TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint St
 
 // Jump point search under the octile rules on a grid of one cost: from each jump
 // point it runs straight and diagonal lines, stopping at the cells where a route
-// may turn (a wall beside the line ends), and lists only those. The heap and its
+// may turn (a passable cell beside a straight line after one that is not), and
+// lists only those. A diagonal line under these rules turns only into the straight
+// lines from its cells, so its cells are not listed themselves: the jump points
+// their straight lines find are listed at once, reached from the jump point the
+// diagonal started at by a diagonal and then a straight line. The heap and its
 // tie-break are the textbook searches'.
 template <class Observer>
 TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint Start,
                              TGridPoint Finish, GridDetail::TBestFirstHeap& Open, Observer& Watch) {
     using namespace GridDetail;
     using Rules = TOctileRules;
+    using TIndex = std::ptrdiff_t;
     TSearchOutcome Out;
     Search.Begin(Grid, Start, Finish);
     Open.Clear();
@@ -380,56 +385,97 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     const std::uint8_t* const T = Grid.Data();
     const std::uint32_t OpenStamp = Search.Fresh() + TGridSearch::OpenState;
     const std::uint32_t ClosedStamp = Search.Fresh() + TGridSearch::ClosedState;
-    const auto Stride = static_cast<std::ptrdiff_t>(Grid.Stride());
-    const auto Fi = static_cast<std::ptrdiff_t>(Grid.Index(Finish));
+    const auto W = static_cast<TIndex>(Grid.Stride());
+    const auto S = static_cast<TIndex>(Grid.Index(Start));
+    const auto Fi = static_cast<TIndex>(Grid.Index(Finish));
+    const auto FiX = static_cast<std::size_t>(Finish.X);
+    const auto FiY = static_cast<std::size_t>(Finish.Y);
     const double Cost = Grid.CheapestCost();
-    const auto Free = [&](std::ptrdiff_t I) { return T[I] != trWall; };
-
-    // The jump point on the line from I in (DX, DY), or -1 where the line runs
-    // into a wall or, diagonally, into a corner it may not cut.
-    const std::size_t Width = static_cast<std::size_t>(Grid.Width()) + 2;
+    const auto Free = [&](TIndex I) { return T[I] != trWall; };
     const TLineBits& Rows = Grid.RowBits();
     const TLineBits& Columns = Grid.ColumnBits();
-    const auto FiX = static_cast<std::size_t>(Fi) % Width;
-    const auto FiY = static_cast<std::size_t>(Fi) / Width;
-    // The line from cell I at (X, Y) in (DX, DY), one of them 0.
-    const auto JumpStraight = [&](std::ptrdiff_t I, std::size_t X, std::size_t Y, int DX,
-                                  int DY) -> std::ptrdiff_t {
-        if (!Free(I))
-            return -1;
-        if (DX != 0) {
-            const std::ptrdiff_t At = Rows.Scan(Y, X, DX > 0, Y == FiY ? FiX : TLineBits::None);
-            return At < 0 ? -1 : static_cast<std::ptrdiff_t>(Y * Width) + At;
-        }
-        const std::ptrdiff_t At = Columns.Scan(X, Y, DY > 0, X == FiX ? FiY : TLineBits::None);
-        return At < 0 ? -1 : At * Stride + static_cast<std::ptrdiff_t>(X);
+    // The row of a cell by a multiplication instead of a division: 2^40 / Stride
+    // rounded up is exact for every cell of a grid up to MaxGridSide on a side.
+    const std::uint64_t Reciprocal = ((std::uint64_t{1} << 40) + Grid.Stride() - 1) / Grid.Stride();
+    const auto RowOf = [&](TIndex I) {
+        return static_cast<TIndex>((static_cast<std::uint64_t>(I) * Reciprocal) >> 40);
     };
-    const auto Jump = [&](std::ptrdiff_t I, int DX, int DY) -> std::ptrdiff_t {
-        auto X = static_cast<std::size_t>(I) % Width;
-        auto Y = static_cast<std::size_t>(I) / Width;
-        if (DX == 0 || DY == 0)
-            return JumpStraight(I, X, Y, DX, DY);
-        const std::ptrdiff_t Step = DY * Stride + DX;
-        for (;; I += Step, X += static_cast<std::size_t>(DX), Y += static_cast<std::size_t>(DY)) {
-            if (!Free(I))
-                return -1;
-            if (I == Fi)
-                return I;
-            if (JumpStraight(I + DX, X + static_cast<std::size_t>(DX), Y, DX, 0) >= 0 ||
-                JumpStraight(I + DY * Stride, X, Y + static_cast<std::size_t>(DY), 0, DY) >= 0)
-                return I;
-            if (!Free(I + DX) || !Free(I + DY * Stride))
-                return -1;
+
+    // Lists J at (JX, JY), reached from Cur at (CX, CY): its G adds the octile
+    // distance between them.
+    const auto Reach = [&](TIndex J, TIndex JX, TIndex JY, TIndex Cur, TIndex CX, TIndex CY,
+                           double CurG) {
+        if (Sp[J] == ClosedStamp)
+            return;
+        const TIndex AX = JX > CX ? JX - CX : CX - JX;
+        const TIndex AY = JY > CY ? JY - CY : CY - JY;
+        const TIndex Low = AX < AY ? AX : AY;
+        const TIndex High = AX < AY ? AY : AX;
+        const double NG =
+            Cost * (static_cast<double>(High - Low) + static_cast<double>(Low) * Rules::Diagonal) +
+            CurG;
+        const bool IsFresh = (Sp[J] >> 2) != (OpenStamp >> 2);
+        if (!IsFresh && !(NG < St[J].G))
+            return;
+        const TGridPoint JP{static_cast<int>(JX), static_cast<int>(JY)};
+        const double F = OctileEstimate<Rules>(JP.X - Finish.X, JP.Y - Finish.Y, Cost) + NG;
+        St[J] = {NG, static_cast<std::uint32_t>(Cur)};
+        Sp[J] = OpenStamp;
+        Open.Push(static_cast<std::uint32_t>(J), F);
+        if (IsFresh) {
+            ++Out.Opened;
+            if constexpr (Observer::Active)
+                Watch.Jumped(JP, {static_cast<int>(CX), static_cast<int>(CY)}, NG, F);
+        } else if constexpr (Observer::Active) {
+            Watch.Improved(JP, {static_cast<int>(CX), static_cast<int>(CY)}, NG, F);
+        }
+    };
+    // The straight lines from the cell I at (X, Y), whose first cell is passable,
+    // the one along the row in DX and the one along the column in DY; each lists
+    // the jump point it ends at, reached from Cur.
+    const auto Row = [&](TIndex X, TIndex Y, int DX, TIndex Cur, TIndex CX, TIndex CY,
+                         double CurG) {
+        const auto UY = static_cast<std::size_t>(Y);
+        const auto P = static_cast<std::size_t>(X + DX);
+        const std::size_t Stop = UY == FiY ? FiX : TLineBits::None;
+        const std::ptrdiff_t At =
+            DX > 0 ? Rows.Scan<true>(UY, P, Stop) : Rows.Scan<false>(UY, P, Stop);
+        if (At >= 0)
+            Reach(Y * W + At, At, Y, Cur, CX, CY, CurG);
+    };
+    const auto Column = [&](TIndex X, TIndex Y, int DY, TIndex Cur, TIndex CX, TIndex CY,
+                            double CurG) {
+        const auto UX = static_cast<std::size_t>(X);
+        const auto P = static_cast<std::size_t>(Y + DY);
+        const std::size_t Stop = UX == FiX ? FiY : TLineBits::None;
+        const std::ptrdiff_t At =
+            DY > 0 ? Columns.Scan<true>(UX, P, Stop) : Columns.Scan<false>(UX, P, Stop);
+        if (At >= 0)
+            Reach(At * W + X, X, At, Cur, CX, CY, CurG);
+    };
+    // The diagonal from Cur in (DX, DY), step by step while no wall stands on or
+    // beside the step, with the two straight lines onwards from each of its cells.
+    const auto Diagonal = [&](TIndex Cur, TIndex CX, TIndex CY, int DX, int DY, double CurG) {
+        const TIndex Step = DY * W + DX;
+        TIndex I = Cur, X = CX, Y = CY;
+        while (Free(I + DX) && Free(I + DY * W) && Free(I + Step)) {
+            I += Step;
+            X += DX;
+            Y += DY;
+            if (I == Fi) {
+                Reach(I, X, Y, Cur, CX, CY, CurG);
+                return;
+            }
+            if (Free(I + DX))
+                Row(X, Y, DX, Cur, CX, CY, CurG);
+            if (Free(I + DY * W))
+                Column(X, Y, DY, Cur, CX, CY, CurG);
         }
     };
 
-    const auto S = static_cast<std::ptrdiff_t>(Grid.Index(Start));
-    const auto EstimateAt = [&](TGridPoint P) {
-        return OctileEstimate<Rules>(P.X - Finish.X, P.Y - Finish.Y, Cost);
-    };
     St[S] = {0.0, static_cast<std::uint32_t>(S)};
     Sp[S] = OpenStamp;
-    const double StartF = EstimateAt(Start);
+    const double StartF = OctileEstimate<Rules>(Start.X - Finish.X, Start.Y - Finish.Y, Cost);
     Open.Push(static_cast<std::uint32_t>(S), StartF);
     Out.Opened = 1;
     if constexpr (Observer::Active)
@@ -437,14 +483,15 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
 
     while (!Open.Empty()) {
         const THeapEntry E = Open.Pop();
-        const auto Cur = static_cast<std::ptrdiff_t>(E.Cell());
+        const auto Cur = static_cast<TIndex>(E.Cell());
         if (Sp[Cur] == ClosedStamp)
             continue;
         Sp[Cur] = ClosedStamp;
         ++Out.Expanded;
-        const TGridPoint CurP = Grid.PointAt(static_cast<std::size_t>(Cur));
+        const TIndex CY = RowOf(Cur);
+        const TIndex CX = Cur - CY * W;
         if constexpr (Observer::Active)
-            Watch.Expanded(CurP, E.F(), 0, NoPoint, 0);
+            Watch.Expanded({static_cast<int>(CX), static_cast<int>(CY)}, E.F(), 0, NoPoint, 0);
         const double CurG = St[Cur].G;
         if (Cur == Fi) {
             Out.Found = true;
@@ -456,72 +503,45 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
         }
 
         // The directions worth following: all eight from the start; else onwards
-        // along the line that led here, and the turns a wall beside it allows.
-        int Dirs[8][2];
-        int Count = 0;
-        const auto Add = [&](int DX, int DY) {
-            if (!Free(Cur + DY * Stride + DX))
+        // along the straight line that led here (every jump point but the finish
+        // is reached along a row or a column), and the turns to a side where the
+        // cell behind is a wall. Where it is passable, the diagonal from the cell
+        // before this one reaches the side as cheaply, so the turns are skipped.
+        const auto Follow = [&](int DX, int DY) {
+            if (!Free(Cur + DY * W + DX))
                 return;
-            if (DX != 0 && DY != 0 && (!Free(Cur + DX) || !Free(Cur + DY * Stride)))
-                return;
-            Dirs[Count][0] = DX;
-            Dirs[Count][1] = DY;
-            ++Count;
+            if (DX == 0)
+                Column(CX, CY, DY, Cur, CX, CY, CurG);
+            else if (DY == 0)
+                Row(CX, CY, DX, Cur, CX, CY, CurG);
+            else if (Free(Cur + DX) && Free(Cur + DY * W))
+                Diagonal(Cur, CX, CY, DX, DY, CurG);
         };
         if (Cur == S) {
             for (int i = 1; i <= 8; ++i)
-                Add(Directions[static_cast<std::size_t>(i)].DX,
-                    Directions[static_cast<std::size_t>(i)].DY);
-        } else {
-            const TGridPoint From = Grid.PointAt(St[Cur].Parent);
-            const int DX = (CurP.X > From.X) - (CurP.X < From.X);
-            const int DY = (CurP.Y > From.Y) - (CurP.Y < From.Y);
-            if (DX != 0 && DY != 0) {
-                Add(0, DY);
-                Add(DX, 0);
-                Add(DX, DY);
-            } else if (DX != 0) {
-                Add(DX, 0);
-                Add(DX, -1);
-                Add(DX, 1);
-                Add(0, -1);
-                Add(0, 1);
-            } else {
-                Add(0, DY);
-                Add(-1, DY);
-                Add(1, DY);
-                Add(-1, 0);
-                Add(1, 0);
-            }
+                Follow(Directions[static_cast<std::size_t>(i)].DX,
+                       Directions[static_cast<std::size_t>(i)].DY);
+            continue;
         }
-
-        for (int D = 0; D < Count; ++D) {
-            const int DX = Dirs[D][0], DY = Dirs[D][1];
-            const std::ptrdiff_t J = Jump(Cur + DY * Stride + DX, DX, DY);
-            if (J < 0 || Sp[J] == ClosedStamp)
-                continue;
-            const TGridPoint JP = Grid.PointAt(static_cast<std::size_t>(J));
-            const int AX = JP.X > CurP.X ? JP.X - CurP.X : CurP.X - JP.X;
-            const int AY = JP.Y > CurP.Y ? JP.Y - CurP.Y : CurP.Y - JP.Y;
-            const int Low = AX < AY ? AX : AY;
-            const int High = AX < AY ? AY : AX;
-            const double NG = Cost * (static_cast<double>(High - Low) +
-                                      static_cast<double>(Low) * Rules::Diagonal) +
-                              CurG;
-            const bool IsFresh = (Sp[J] >> 2) != (OpenStamp >> 2);
-            if (!IsFresh && !(NG < St[J].G))
-                continue;
-            const double F = EstimateAt(JP) + NG;
-            St[J] = {NG, static_cast<std::uint32_t>(Cur)};
-            Sp[J] = OpenStamp;
-            Open.Push(static_cast<std::uint32_t>(J), F);
-            if (IsFresh) {
-                ++Out.Opened;
-                if constexpr (Observer::Active)
-                    Watch.Jumped(JP, CurP, NG, F);
-            } else if constexpr (Observer::Active) {
-                Watch.Improved(JP, CurP, NG, F);
-            }
+        const auto From = static_cast<TIndex>(St[Cur].Parent);
+        const TIndex FY = RowOf(From);
+        const TIndex AX = CX - (From - FY * W), AY = CY - FY;
+        if ((AX < 0 ? -AX : AX) > (AY < 0 ? -AY : AY)) {
+            const int DX = AX > 0 ? 1 : -1;
+            Follow(DX, 0);
+            for (int Side : {-1, 1})
+                if (!Free(Cur - DX + Side * W)) {
+                    Follow(DX, Side);
+                    Follow(0, Side);
+                }
+        } else {
+            const int DY = AY > 0 ? 1 : -1;
+            Follow(0, DY);
+            for (int Side : {-1, 1})
+                if (!Free(Cur - DY * W + Side)) {
+                    Follow(Side, DY);
+                    Follow(Side, 0);
+                }
         }
     }
     if constexpr (Observer::Active)

@@ -316,9 +316,10 @@ TEST(GridSearchState, JumpPointSearchSeesEveryChangeOfTerrain) {
     EXPECT_GT(Found, 12) << "too few routes to show a change";
 }
 
-// The jump point search's record lists the jump points it expands: each one's
-// parent lies on a straight or diagonal line from it, and the final marks show the
-// expanded cells closed.
+// The jump point search's record lists the jump points it expands: each one is
+// reached from its parent by a diagonal and then a straight line (either may be
+// empty) of steps the rules allow, and the final marks show the expanded cells
+// closed.
 TEST(GridRecord, JumpPointsAndMarks) {
     const TGrid G = GenerateGrid({TGridKind::Rooms, 60, 45, 31, 0});
     const auto Ends = FarApartCells(G);
@@ -330,9 +331,19 @@ TEST(GridRecord, JumpPointsAndMarks) {
     bool Far = false;
     for (const TSearchEvent& E : Record.Events)
         if (E.Kind == TSearchEventKind::Opened && E.Direction != 0) {
-            const int DX = std::abs(E.Cell.X - E.Parent.X), DY = std::abs(E.Cell.Y - E.Parent.Y);
-            EXPECT_TRUE(DX == 0 || DY == 0 || DX == DY);
-            Far = Far || DX > 1 || DY > 1;
+            Far = Far || std::abs(E.Cell.X - E.Parent.X) > 1 || std::abs(E.Cell.Y - E.Parent.Y) > 1;
+            int DX = 0, DY = 0;
+            for (TGridPoint P = E.Parent; !PointsEqual(P, E.Cell);) {
+                DX = (E.Cell.X > P.X) - (E.Cell.X < P.X);
+                DY = (E.Cell.Y > P.Y) - (E.Cell.Y < P.Y);
+                ASSERT_TRUE(StepAllowed(G, P, DX, DY, TRules::Octile))
+                    << "(" << P.X << ", " << P.Y << ") on the way to (" << E.Cell.X << ", "
+                    << E.Cell.Y << ")";
+                P = {P.X + DX, P.Y + DY};
+            }
+            // The event's direction is the last step's.
+            EXPECT_EQ(Directions[static_cast<std::size_t>(E.Direction)].DX, DX);
+            EXPECT_EQ(Directions[static_cast<std::size_t>(E.Direction)].DY, DY);
         }
     EXPECT_TRUE(Far) << "every jump a single step";
     std::vector<std::uint8_t> Marks;
