@@ -291,6 +291,11 @@ TEST_P(CheapestCostEquivalence, GivesTheHeapDijkstrasFigureToTheBit) {
     for (std::uint32_t Seed = 1; Seed <= SeedsPerKind; ++Seed) {
         TGenerator Generator(Seed * 7919u + static_cast<std::uint32_t>(GetParam().Kind));
         const TTestGrid T = Generator.Make(GetParam().Kind);
+        // The same map by its terrain codes alone, the frame left at 0 (a wall).
+        TTerrainCodes Codes{};
+        for (int X = 1; X <= MapSize; ++X)
+            for (int Y = 1; Y <= MapSize; ++Y)
+                Codes[CellIndex({X, Y})] = T.Map[X][Y].Terrain;
         // The map's own start and finish, then a few other pairs on the same map.
         std::vector<std::pair<TGridPoint, TGridPoint>> Ends{{T.StartPoint, T.FinishPoint}};
         for (int K = 0; K < 3; ++K)
@@ -302,11 +307,13 @@ TEST_P(CheapestCostEquivalence, GivesTheHeapDijkstrasFigureToTheBit) {
                          ", " + std::to_string(Finish.Y) + ")");
             const std::optional<double> Want =
                 PointsEqual(Start, Finish) ? 0.0 : HeapCheapestCost(T.Map, Start, Finish);
-            const std::optional<double> Got = CheapestCost(T.Map, Start, Finish);
-            ASSERT_EQ(Got.has_value(), Want.has_value());
-            if (Want) {
-                EXPECT_EQ(std::memcmp(&*Got, &*Want, sizeof(double)), 0)
-                    << std::hexfloat << *Got << " against " << *Want;
+            for (const std::optional<double>& Got :
+                 {CheapestCost(T.Map, Start, Finish), CheapestCost(Codes, Start, Finish)}) {
+                ASSERT_EQ(Got.has_value(), Want.has_value());
+                if (Want) {
+                    EXPECT_EQ(std::memcmp(&*Got, &*Want, sizeof(double)), 0)
+                        << std::hexfloat << *Got << " against " << *Want;
+                }
             }
         }
     }
