@@ -430,46 +430,69 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
             Watch.Improved(JP, {static_cast<int>(CX), static_cast<int>(CY)}, NG, F);
         }
     };
+    // The jump points an expansion finds wait in Found, their cells' state asked of
+    // the memory at once, and are listed in the order found when the expansion is
+    // done or Found is full: a jump point search's cells lie far apart, and the
+    // misses of the caches overlap instead of coming one after another.
+    struct TFound {
+        TIndex J;
+        std::int32_t X, Y;
+    };
+    constexpr int FoundSize = 32;
+    TFound Waiting[FoundSize];
+    int Count = 0;
+    TIndex Cur = 0, CX = 0, CY = 0;
+    double CurG = 0.0;
+    const auto ListFound = [&] {
+        for (int K = 0; K < Count; ++K)
+            Reach(Waiting[K].J, Waiting[K].X, Waiting[K].Y, Cur, CX, CY, CurG);
+        Count = 0;
+    };
+    const auto Found = [&](TIndex J, TIndex X, TIndex Y) {
+        __builtin_prefetch(&Sp[J]);
+        __builtin_prefetch(&St[J]);
+        Waiting[Count++] = {J, static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y)};
+        if (Count == FoundSize)
+            ListFound();
+    };
     // The straight lines from the cell I at (X, Y), whose first cell is passable,
     // the one along the row in DX and the one along the column in DY; each lists
     // the jump point it ends at, reached from Cur.
-    const auto Row = [&](TIndex X, TIndex Y, int DX, TIndex Cur, TIndex CX, TIndex CY,
-                         double CurG) {
+    const auto Row = [&](TIndex X, TIndex Y, int DX) {
         const auto UY = static_cast<std::size_t>(Y);
         const auto P = static_cast<std::size_t>(X + DX);
         const std::size_t Stop = UY == FiY ? FiX : TLineBits::None;
         const std::ptrdiff_t At =
             DX > 0 ? Rows.Scan<true>(UY, P, Stop) : Rows.Scan<false>(UY, P, Stop);
         if (At >= 0)
-            Reach(Y * W + At, At, Y, Cur, CX, CY, CurG);
+            Found(Y * W + At, At, Y);
     };
-    const auto Column = [&](TIndex X, TIndex Y, int DY, TIndex Cur, TIndex CX, TIndex CY,
-                            double CurG) {
+    const auto Column = [&](TIndex X, TIndex Y, int DY) {
         const auto UX = static_cast<std::size_t>(X);
         const auto P = static_cast<std::size_t>(Y + DY);
         const std::size_t Stop = UX == FiX ? FiY : TLineBits::None;
         const std::ptrdiff_t At =
             DY > 0 ? Columns.Scan<true>(UX, P, Stop) : Columns.Scan<false>(UX, P, Stop);
         if (At >= 0)
-            Reach(At * W + X, X, At, Cur, CX, CY, CurG);
+            Found(At * W + X, X, At);
     };
     // The diagonal from Cur in (DX, DY), step by step while no wall stands on or
     // beside the step, with the two straight lines onwards from each of its cells.
-    const auto Diagonal = [&](TIndex Cur, TIndex CX, TIndex CY, int DX, int DY, double CurG) {
+    const auto Diagonal = [&](TIndex From, TIndex X, TIndex Y, int DX, int DY) {
         const TIndex Step = DY * W + DX;
-        TIndex I = Cur, X = CX, Y = CY;
+        TIndex I = From;
         while (Free(I + DX) && Free(I + DY * W) && Free(I + Step)) {
             I += Step;
             X += DX;
             Y += DY;
             if (I == Fi) {
-                Reach(I, X, Y, Cur, CX, CY, CurG);
+                Found(I, X, Y);
                 return;
             }
             if (Free(I + DX))
-                Row(X, Y, DX, Cur, CX, CY, CurG);
+                Row(X, Y, DX);
             if (Free(I + DY * W))
-                Column(X, Y, DY, Cur, CX, CY, CurG);
+                Column(X, Y, DY);
         }
     };
 
@@ -483,16 +506,16 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
 
     while (!Open.Empty()) {
         const THeapEntry E = Open.Pop();
-        const auto Cur = static_cast<TIndex>(E.Cell());
+        Cur = static_cast<TIndex>(E.Cell());
         if (Sp[Cur] == ClosedStamp)
             continue;
         Sp[Cur] = ClosedStamp;
         ++Out.Expanded;
-        const TIndex CY = RowOf(Cur);
-        const TIndex CX = Cur - CY * W;
+        CY = RowOf(Cur);
+        CX = Cur - CY * W;
         if constexpr (Observer::Active)
             Watch.Expanded({static_cast<int>(CX), static_cast<int>(CY)}, E.F(), 0, NoPoint, 0);
-        const double CurG = St[Cur].G;
+        CurG = St[Cur].G;
         if (Cur == Fi) {
             Out.Found = true;
             Out.PathCost = CurG;
@@ -511,16 +534,17 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
             if (!Free(Cur + DY * W + DX))
                 return;
             if (DX == 0)
-                Column(CX, CY, DY, Cur, CX, CY, CurG);
+                Column(CX, CY, DY);
             else if (DY == 0)
-                Row(CX, CY, DX, Cur, CX, CY, CurG);
+                Row(CX, CY, DX);
             else if (Free(Cur + DX) && Free(Cur + DY * W))
-                Diagonal(Cur, CX, CY, DX, DY, CurG);
+                Diagonal(Cur, CX, CY, DX, DY);
         };
         if (Cur == S) {
             for (int i = 1; i <= 8; ++i)
                 Follow(Directions[static_cast<std::size_t>(i)].DX,
                        Directions[static_cast<std::size_t>(i)].DY);
+            ListFound();
             continue;
         }
         const auto From = static_cast<TIndex>(St[Cur].Parent);
@@ -543,6 +567,7 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
                     Follow(Side, 0);
                 }
         }
+        ListFound();
     }
     if constexpr (Observer::Active)
         Watch.Exhausted();
