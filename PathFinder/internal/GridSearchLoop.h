@@ -401,33 +401,82 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
         return static_cast<TIndex>((static_cast<std::uint64_t>(I) * Reciprocal) >> 40);
     };
 
+    // The jump point on the row from (X, Y) in DX, or on the column in DY (its
+    // first cell passable): its position along the line, or -1 at a wall.
+    const auto ScanRow = [&](TIndex X, TIndex Y, int DX) -> TIndex {
+        const auto UY = static_cast<std::size_t>(Y);
+        const auto P = static_cast<std::size_t>(X + DX);
+        const std::size_t Stop = UY == FiY ? FiX : TLineBits::None;
+        return DX > 0 ? Rows.Scan<true>(UY, P, Stop) : Rows.Scan<false>(UY, P, Stop);
+    };
+    const auto ScanColumn = [&](TIndex X, TIndex Y, int DY) -> TIndex {
+        const auto UX = static_cast<std::size_t>(X);
+        const auto P = static_cast<std::size_t>(Y + DY);
+        const std::size_t Stop = UX == FiX ? FiY : TLineBits::None;
+        return DY > 0 ? Columns.Scan<true>(UX, P, Stop) : Columns.Scan<false>(UX, P, Stop);
+    };
+
     // Lists J at (JX, JY), reached from Cur at (CX, CY): its G adds the octile
-    // distance between them.
+    // distance between them. A jump point with one way on (a corner: the line
+    // ahead blocked and one side turning) is not listed but followed at once, the
+    // jump point of its way on reached from it: it keeps its G and parent, and a
+    // cheaper route to it later lists it as any other.
     const auto Reach = [&](TIndex J, TIndex JX, TIndex JY, TIndex Cur, TIndex CX, TIndex CY,
                            double CurG) {
-        if (Sp[J] == ClosedStamp)
-            return;
-        const TIndex AX = JX > CX ? JX - CX : CX - JX;
-        const TIndex AY = JY > CY ? JY - CY : CY - JY;
-        const TIndex Low = AX < AY ? AX : AY;
-        const TIndex High = AX < AY ? AY : AX;
-        const double NG =
-            Cost * (static_cast<double>(High - Low) + static_cast<double>(Low) * Rules::Diagonal) +
-            CurG;
-        const bool IsFresh = (Sp[J] >> 2) != (OpenStamp >> 2);
-        if (!IsFresh && !(NG < St[J].G))
-            return;
-        const TGridPoint JP{static_cast<int>(JX), static_cast<int>(JY)};
-        const double F = OctileEstimate<Rules>(JP.X - Finish.X, JP.Y - Finish.Y, Cost) + NG;
-        St[J] = {NG, static_cast<std::uint32_t>(Cur)};
-        Sp[J] = OpenStamp;
-        Open.Push(static_cast<std::uint32_t>(J), F);
-        if (IsFresh) {
-            ++Out.Opened;
-            if constexpr (Observer::Active)
-                Watch.Jumped(JP, {static_cast<int>(CX), static_cast<int>(CY)}, NG, F);
-        } else if constexpr (Observer::Active) {
-            Watch.Improved(JP, {static_cast<int>(CX), static_cast<int>(CY)}, NG, F);
+        for (;;) {
+            if (Sp[J] == ClosedStamp)
+                return;
+            const TIndex DX = JX - CX, DY = JY - CY;
+            const TIndex AX = DX < 0 ? -DX : DX;
+            const TIndex AY = DY < 0 ? -DY : DY;
+            const TIndex Low = AX < AY ? AX : AY;
+            const TIndex High = AX < AY ? AY : AX;
+            const double NG = Cost * (static_cast<double>(High - Low) +
+                                      static_cast<double>(Low) * Rules::Diagonal) +
+                              CurG;
+            const bool IsFresh = (Sp[J] >> 2) != (OpenStamp >> 2);
+            if (!IsFresh && !(NG < St[J].G))
+                return;
+            const TGridPoint JP{static_cast<int>(JX), static_cast<int>(JY)};
+            const double F = OctileEstimate<Rules>(JP.X - Finish.X, JP.Y - Finish.Y, Cost) + NG;
+            St[J] = {NG, static_cast<std::uint32_t>(Cur)};
+            Sp[J] = OpenStamp;
+            if (IsFresh) {
+                ++Out.Opened;
+                if constexpr (Observer::Active)
+                    Watch.Jumped(JP, {static_cast<int>(CX), static_cast<int>(CY)}, NG, F);
+            } else if constexpr (Observer::Active) {
+                Watch.Improved(JP, {static_cast<int>(CX), static_cast<int>(CY)}, NG, F);
+            }
+            // Along a row (the longer side) or a column: the sides that turn.
+            const bool AlongRow = AX > AY;
+            const TIndex Ahead = AlongRow ? (DX > 0 ? 1 : -1) : (DY > 0 ? W : -W);
+            const TIndex Across = AlongRow ? W : 1;
+            if (J == Fi || Free(J + Ahead)) {
+                Open.Push(static_cast<std::uint32_t>(J), F);
+                return;
+            }
+            const bool Low_ = !Free(J - Ahead - Across) && Free(J - Across);
+            const bool High_ = !Free(J - Ahead + Across) && Free(J + Across);
+            if (Low_ && High_) {
+                Open.Push(static_cast<std::uint32_t>(J), F);
+                return;
+            }
+            if (!Low_ && !High_)
+                return; // nowhere to go on
+            const int Side = Low_ ? -1 : 1;
+            const TIndex At = AlongRow ? ScanColumn(JX, JY, Side) : ScanRow(JX, JY, Side);
+            if (At < 0)
+                return;
+            Cur = J;
+            CX = JX;
+            CY = JY;
+            CurG = NG;
+            if (AlongRow)
+                JY = At;
+            else
+                JX = At;
+            J = JY * W + JX;
         }
     };
     // The jump points an expansion finds wait in Found, their cells' state asked of
@@ -457,22 +506,14 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     };
     // The straight lines from the cell I at (X, Y), whose first cell is passable,
     // the one along the row in DX and the one along the column in DY; each lists
-    // the jump point it ends at, reached from Cur.
+    // the jump point it ends at.
     const auto Row = [&](TIndex X, TIndex Y, int DX) {
-        const auto UY = static_cast<std::size_t>(Y);
-        const auto P = static_cast<std::size_t>(X + DX);
-        const std::size_t Stop = UY == FiY ? FiX : TLineBits::None;
-        const std::ptrdiff_t At =
-            DX > 0 ? Rows.Scan<true>(UY, P, Stop) : Rows.Scan<false>(UY, P, Stop);
+        const TIndex At = ScanRow(X, Y, DX);
         if (At >= 0)
             Found(Y * W + At, At, Y);
     };
     const auto Column = [&](TIndex X, TIndex Y, int DY) {
-        const auto UX = static_cast<std::size_t>(X);
-        const auto P = static_cast<std::size_t>(Y + DY);
-        const std::size_t Stop = UX == FiX ? FiY : TLineBits::None;
-        const std::ptrdiff_t At =
-            DY > 0 ? Columns.Scan<true>(UX, P, Stop) : Columns.Scan<false>(UX, P, Stop);
+        const TIndex At = ScanColumn(X, Y, DY);
         if (At >= 0)
             Found(At * W + X, X, At);
     };
