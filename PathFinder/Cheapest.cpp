@@ -3,6 +3,7 @@
 
 #include "SearchValues.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -87,23 +88,30 @@ std::optional<double> CheapestOf(const TWholeCost& WholeCost, TGridPoint Start, 
     if (PointsEqual(Start, Finish))
         return 0.0;
     TWorkspace& W = Workspace();
-    std::uint32_t Dearest = 1, Cheapest = std::numeric_limits<std::uint32_t>::max();
-    for (int X = 1; X <= MapSize; ++X) {
-        const int DX = X > Finish.X ? X - Finish.X : Finish.X - X;
+    // Three passes over the field, each without a branch: the costs, the
+    // estimates and the sums' reset.
+    std::uint32_t Dearest = 0, Cheapest = Unreached;
+    for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y) {
             const int I = CellIndex({X, Y});
-            W.Best[I] = Unreached;
+            const std::uint32_t Whole = WholeCost(X, Y); // 0 for a wall
+            const std::uint32_t Wall = Whole == 0 ? Unreached : 0;
+            W.Straight[I] = Whole * 100 | Wall;
+            W.Diagonal[I] = Whole * 142 | Wall;
+            Dearest = Whole > Dearest ? Whole : Dearest;
+            Cheapest = (Whole | Wall) < Cheapest ? (Whole | Wall) : Cheapest;
+        }
+    for (int X = 1; X <= MapSize; ++X) {
+        const int DX = X > Finish.X ? X - Finish.X : Finish.X - X;
+        std::uint16_t* const Column = &W.Octile[static_cast<std::size_t>(CellIndex({X, 0}))];
+        for (int Y = 1; Y <= MapSize; ++Y) {
             const int DY = Y > Finish.Y ? Y - Finish.Y : Finish.Y - Y;
             const int Longer = DX > DY ? DX : DY;
-            W.Octile[I] = static_cast<std::uint16_t>(42 * (DX + DY) + 58 * Longer);
-            const std::uint32_t Whole = WholeCost(X, Y); // 0 for a wall
-            W.Straight[I] = Whole != 0 ? Whole * 100 : Unreached;
-            W.Diagonal[I] = Whole != 0 ? Whole * 142 : Unreached;
-            Dearest = Whole > Dearest ? Whole : Dearest;
-            Cheapest = Whole != 0 && Whole < Cheapest ? Whole : Cheapest;
+            Column[Y] = static_cast<std::uint16_t>(42 * (DX + DY) + 58 * Longer);
         }
     }
-    if (Cheapest > Dearest)
+    std::fill(W.Best.begin(), W.Best.end(), Unreached);
+    if (Dearest == 0)
         return std::nullopt; // no passable cell at all
     const std::uint32_t Least = Cheapest;
 

@@ -7,8 +7,6 @@
 
 #include "Grid.h"
 
-#include <array>
-#include <cstdint>
 #include <optional>
 
 // The cost of the cheapest route from Start to Finish: 0 when they are one cell,
@@ -18,11 +16,8 @@
 // from 1 to 1000 (every terrain's cost is).
 std::optional<double> CheapestCost(const TMap& Map, TGridPoint Start, TGridPoint Finish);
 
-// A map's terrain codes alone, by CellIndex: what a map file holds of it.
-using TTerrainCodes = std::array<std::uint8_t, IndexedCells>;
-
 // The same for a map whose cells cost what their terrain does (SetTerrain), from
-// its codes: a few kilobytes to read instead of the map's cells. Only the field's
-// codes are read; a code above LastTerrain is taken for a wall.
+// its codes. Only the field's codes are read; a code above LastTerrain is taken
+// for a wall.
 std::optional<double> CheapestCost(const TTerrainCodes& Terrain, TGridPoint Start,
                                    TGridPoint Finish);

@@ -90,6 +90,10 @@ constexpr TGridPoint CellOfIndex(int Index) {
     return {Index / IndexedSide, Index % IndexedSide};
 }
 
+// A map's terrain codes alone, by CellIndex: what a map file holds of it, in a
+// few kilobytes instead of the map's cells.
+using TTerrainCodes = std::array<std::uint8_t, IndexedCells>;
+
 // Whole-map operations. None of them draws; the caller redraws.
 void InitMap(TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint);
 void NewMap(TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint);

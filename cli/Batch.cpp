@@ -4,6 +4,7 @@
 #include "Arguments.h"
 #include "Cheapest.h"
 #include "FileError.h"
+#include "FileReader.h"
 #include "GridSearch.h"
 #include "JsonText.h"
 #include "MapFile.h"
@@ -98,7 +99,21 @@ TBatchRow RunGridJob(const TBatchJob& Job, const TGrid& Grid, TBatchRow& Row) {
 
 } // namespace
 
-TBatchRow RunBatchJob(const TBatchJob& Job, TMap& Map) {
+namespace {
+
+// A named map file into the scratch map and its codes: one open and one read
+// into the thread's buffer, checked, then put into both in one pass.
+void LoadBatchMap(const std::string& Path, TBatchScratch& Scratch, TGridPoint& Start,
+                  TGridPoint& Finish) {
+    const std::size_t Got = ReadRegularFilePrefix(Path, Scratch.Bytes.data(), Scratch.Bytes.size());
+    DecodeMap(std::string_view(Scratch.Bytes.data(), Got), Scratch.Map, Start, Finish,
+              Scratch.Terrain, Path);
+}
+
+} // namespace
+
+TBatchRow RunBatchJob(const TBatchJob& Job, TBatchScratch& Scratch) {
+    TMap& Map = Scratch.Map;
     TBatchRow Row;
     Row.File = Job.Name;
     Row.Rules = Job.Rules;
@@ -112,12 +127,17 @@ TBatchRow RunBatchJob(const TBatchJob& Job, TMap& Map) {
     }
     if (Job.Grid)
         return RunGridJob(Job, *Job.Grid, Row);
+    bool HasCodes = false;
     if (Job.Map) {
         for (int X = 0; X <= MapSize + 1; ++X)
             std::copy_n((*Job.Map)[X].begin(), MapSize + 2, Map[X].begin());
     } else {
         try {
-            LoadMapInput(Job.MapFile, Map, Row.Start, Row.Finish);
+            HasCodes = !IsStandardStream(Job.MapFile);
+            if (HasCodes)
+                LoadBatchMap(Job.MapFile, Scratch, Row.Start, Row.Finish);
+            else
+                LoadMapInput(Job.MapFile, Map, Row.Start, Row.Finish);
         } catch (const EInOutError& E) {
             Row.Error = RunnerErrorReason(E); // the row names the file
             return Row;
@@ -128,7 +148,8 @@ TBatchRow RunBatchJob(const TBatchJob& Job, TMap& Map) {
     }
     if (Job.Rules != TRules::AstarGrid || Job.Algorithm != TAlgorithm::AstarGrid)
         return RunGridJob(Job, GridFromMap(Map), Row);
-    Row.Cheapest = CheapestCost(Map, Row.Start, Row.Finish);
+    Row.Cheapest = HasCodes ? CheapestCost(Scratch.Terrain, Row.Start, Row.Finish)
+                            : CheapestCost(Map, Row.Start, Row.Finish);
     const TFindResult R = RunFind(Map, Row.Start, Row.Finish);
     Row.Found = R.Found;
     Row.PathLength = R.PathLength;
@@ -235,7 +256,7 @@ private:
         return true;
     }
 
-    static void Compute(TChunk& C, TMap& Scratch) {
+    static void Compute(TChunk& C, TBatchScratch& Scratch) {
         if (C.Failure)
             return;
         try {
@@ -249,9 +270,9 @@ private:
     }
 
     void Work() {
-        std::unique_ptr<TMap> Scratch;
+        std::unique_ptr<TBatchScratch> Scratch;
         try {
-            Scratch = std::make_unique<TMap>();
+            Scratch = std::make_unique<TBatchScratch>();
         } catch (const std::bad_alloc&) {
         }
         std::unique_lock<std::mutex> Guard(Lock);
@@ -275,7 +296,7 @@ private:
 
     // Emits the chunks in order; computes them itself when no worker is left.
     void Write() {
-        std::unique_ptr<TMap> Scratch;
+        std::unique_ptr<TBatchScratch> Scratch;
         std::unique_lock<std::mutex> Guard(Lock);
         for (;;) {
             auto Found = Done.find(Emitted);
@@ -290,7 +311,7 @@ private:
                         return;
                     Guard.unlock();
                     if (!Scratch)
-                        Scratch = std::make_unique<TMap>();
+                        Scratch = std::make_unique<TBatchScratch>();
                     Compute(*C, *Scratch);
                     Guard.lock();
                     Finished += C->Rows.size();

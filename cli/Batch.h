@@ -7,6 +7,7 @@
 #include "GridSearch.h"
 #include "PathFinder.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -83,10 +84,18 @@ int RunBatch(TBatchSource& Source, std::size_t Total, int Threads, const TBatchH
 // The same for jobs in a list.
 int RunBatch(const std::vector<TBatchJob>& Jobs, int Threads, const TBatchHooks& Hooks);
 
-// One job alone, on a map of the caller's (a scratch map; its content is lost).
-// The searches of any grid keep their working state per thread, reused from one
-// job to the next.
-TBatchRow RunBatchJob(const TBatchJob& Job, TMap& Scratch);
+// What a thread reuses from one job to the next: a map, its terrain codes and
+// room for a map file's bytes.
+struct TBatchScratch {
+    TMap Map;
+    TTerrainCodes Terrain{};
+    std::array<char, 2 * FieldCellCount> Bytes;
+};
+
+// One job alone, on scratch space of the caller's (its content is lost). The
+// searches of any grid keep their working state per thread, reused from one job
+// to the next.
+TBatchRow RunBatchJob(const TBatchJob& Job, TBatchScratch& Scratch);
 
 enum class TRowFormat { Csv, Jsonl };
 

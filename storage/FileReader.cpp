@@ -103,6 +103,18 @@ std::string ReadRegularFilePrefix(const std::string& Path, std::size_t Bytes) {
     return ReadToEnd(File.Get(), Path, Bytes, Bytes, TLonger::Ignore);
 }
 
+std::size_t ReadRegularFilePrefix(const std::string& Path, char* Into, std::size_t Size) {
+    const TFd File = OpenRegularFile(Path);
+    std::size_t Done = 0;
+    while (Done < Size) {
+        const ssize_t N = ReadSome(File.Get(), Into + Done, Size - Done, Path);
+        if (N == 0)
+            break;
+        Done += static_cast<std::size_t>(N);
+    }
+    return Done;
+}
+
 TTextLines::TTextLines(const std::string& Path, std::size_t Limit)
     : Path(Path), Limit(Limit), File(OpenRegularFile(Path)) {}
 

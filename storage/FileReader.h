@@ -33,6 +33,9 @@ std::string ReadRegularFile(const std::string& Path, std::size_t Limit);
 // The first Bytes bytes of a regular file, fewer where it is shorter. Throws
 // EInOutError.
 std::string ReadRegularFilePrefix(const std::string& Path, std::size_t Bytes);
+// The same into the caller's buffer of Size bytes, for a caller that reads many
+// files: returns how many bytes were read.
+std::size_t ReadRegularFilePrefix(const std::string& Path, char* Into, std::size_t Size);
 
 // A regular file of at most Limit bytes a line at a time, read in pieces of a
 // megabyte, so that a large file is never held whole.

@@ -28,36 +28,66 @@ TMapBytes EncodeMap(const TMap& Map) {
     return Bytes;
 }
 
-void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
-               const std::string& Path) {
+namespace {
+
+// Every byte checked first, so that a bad one changes nothing; the check runs
+// over all of them without a branch and only a failure looks for the first.
+void CheckMapBytes(std::string_view Bytes, const std::string& Path) {
     if (Bytes.size() < MapFileSize)
         throw EInOutError(TFileCode::ReadBeyondEndOfFile, Path, TFileStage::Read);
+    const auto* const Data = reinterpret_cast<const unsigned char*>(Bytes.data());
+    unsigned Bad = 0;
+    for (std::size_t At = 0; At < MapFileSize; At += 2)
+        Bad |= static_cast<unsigned>(Data[At] > LastTerrain) |
+               static_cast<unsigned>(static_cast<unsigned char>(Data[At + 1] - 1) >= LastMark);
+    if (Bad == 0)
+        return;
+    for (std::size_t At = 0; At < MapFileSize; At += 2) {
+        if (Data[At] > LastTerrain)
+            RefuseByte(Path, At, Data[At], "terrain");
+        if (Data[At + 1] == 0 || Data[At + 1] > LastMark)
+            RefuseByte(Path, At + 1, Data[At + 1], "mark");
+    }
+}
+
+// Puts the checked bytes into the map, and each terrain code into Terrain(X, Y).
+template <class TEachTerrain>
+void PutMapBytes(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
+                 TEachTerrain&& Terrain) {
+    const auto* const Data = reinterpret_cast<const unsigned char*>(Bytes.data());
     TGridPoint Start = NoPoint;
     TGridPoint Finish = NoPoint;
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y) {
             const std::size_t At = CellOffset(X, Y);
-            const auto Terrain = static_cast<unsigned char>(Bytes[At]);
-            const auto Mark = static_cast<unsigned char>(Bytes[At + 1]);
-            if (Terrain > LastTerrain)
-                RefuseByte(Path, At, Terrain, "terrain");
-            if (Mark == 0 || Mark > LastMark)
-                RefuseByte(Path, At + 1, Mark, "mark");
-            // Later cells win, as they would reading the file in order.
-            if (Mark == mkStart)
-                Start = {X, Y};
-            else if (Mark == mkFinish)
-                Finish = {X, Y};
-        }
-    for (int X = 1; X <= MapSize; ++X)
-        for (int Y = 1; Y <= MapSize; ++Y) {
-            const std::size_t At = CellOffset(X, Y);
             TCell& C = Map[X][Y];
-            SetTerrain(C, static_cast<std::uint8_t>(Bytes[At]));
-            C.Mark = static_cast<unsigned char>(Bytes[At + 1]);
+            SetTerrain(C, Data[At]);
+            C.Mark = Data[At + 1];
+            Terrain(X, Y, Data[At]);
+            // Later cells win, as they would reading the file in order.
+            if (C.Mark == mkStart)
+                Start = {X, Y};
+            else if (C.Mark == mkFinish)
+                Finish = {X, Y};
         }
     StartPoint = Start;
     FinishPoint = Finish;
+}
+
+} // namespace
+
+void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
+               const std::string& Path) {
+    CheckMapBytes(Bytes, Path);
+    PutMapBytes(Bytes, Map, StartPoint, FinishPoint, [](int, int, std::uint8_t) {});
+}
+
+void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
+               TTerrainCodes& Terrain, const std::string& Path) {
+    CheckMapBytes(Bytes, Path);
+    PutMapBytes(Bytes, Map, StartPoint, FinishPoint, [&Terrain](int X, int Y, std::uint8_t Code) {
+        Terrain[CellIndex({X, Y})] = Code;
+    });
 }
 
 TMapBytes SavedMapBytes(const TMap& Map) {

@@ -26,6 +26,10 @@ TMapBytes EncodeMap(const TMap& Map);
 // Path names the file in that message.
 void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
                const std::string& Path = std::string());
+// The same, with each field cell's terrain code put into Terrain as well (the
+// frame's codes are left as they are).
+void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
+               TTerrainCodes& Terrain, const std::string& Path);
 
 // The bytes a save writes: the map with every search mark as mkNone.
 TMapBytes SavedMapBytes(const TMap& Map);

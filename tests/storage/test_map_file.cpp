@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ChildProcess.h"
 #include "FileError.h"
+#include "FileReader.h"
 #include "MapFile.h"
 #include "TempDir.h"
 #include "TestGrid.h"
@@ -87,6 +88,25 @@ TEST(MapFileRoundTrip, GivesBackTerrainMarksPointsAndCosts) {
         }
     EXPECT_TRUE(PointsEqual(L.StartPoint, {3, 5}));
     EXPECT_TRUE(PointsEqual(L.FinishPoint, {50, 2}));
+
+    // Read into a buffer of the caller's and decoded with the terrain codes: the
+    // same map, each field cell's code, the frame's codes left as they were.
+    char Buffer[MapFileSize];
+    const std::size_t Got = ReadRegularFilePrefix(Dir.File("round.map"), Buffer, sizeof Buffer);
+    ASSERT_EQ(Got, MapFileSize);
+    TTestGrid C;
+    TTerrainCodes Codes;
+    Codes.fill(0xee);
+    DecodeMap(std::string_view(Buffer, Got), C.Map, C.StartPoint, C.FinishPoint, Codes,
+              "round.map");
+    EXPECT_TRUE(SameCells(C.Map, L.Map));
+    EXPECT_TRUE(PointsEqual(C.StartPoint, {3, 5}));
+    EXPECT_TRUE(PointsEqual(C.FinishPoint, {50, 2}));
+    for (int X = 0; X <= MapSize + 1; ++X)
+        for (int Y = 0; Y <= MapSize + 1; ++Y) {
+            const bool Field = X >= 1 && X <= MapSize && Y >= 1 && Y <= MapSize;
+            ASSERT_EQ(Codes[CellIndex({X, Y})], Field ? T.At(X, Y).Terrain : 0xee) << X << "," << Y;
+        }
 }
 
 TEST(MapFileLoad, TheLaterOfTwoStartsWinsAndBothKeepTheirMark) {
@@ -234,30 +254,46 @@ TEST_P(MapFileRefuses, WithItsNumberAndTextAndChangesNothing) {
     T.At(5, 5).G = 1.5;
     const auto Keep = std::make_unique<TMap>(T.Map);
     const TMap& Before = *Keep;
-    const TChildOutcome O = RunInChild(
-        [&] {
-            try {
-                LoadMapFile(Path, T.Map, T.StartPoint, T.FinishPoint);
-                ADD_FAILURE() << "loaded";
-            } catch (const EInOutError& E) {
-                EXPECT_EQ(E.Number(), R.Code);
-                if (R.Text) {
-                    std::string Text = R.Text;
-                    if (const auto At = Text.find("%s"); At != std::string::npos)
-                        Text.replace(At, 2, Path);
-                    EXPECT_EQ(E.what(), Text);
+    // Both ways of loading: a map file by name, and the batch's read into a
+    // buffer of its own decoded with the terrain codes.
+    const auto LoadIntoBuffer = [&Path](TTestGrid& Into) {
+        char Buffer[MapFileSize];
+        TTerrainCodes Codes{};
+        const std::size_t Got = ReadRegularFilePrefix(Path, Buffer, sizeof Buffer);
+        DecodeMap(std::string_view(Buffer, Got), Into.Map, Into.StartPoint, Into.FinishPoint, Codes,
+                  Path);
+    };
+    for (const bool Buffered : {false, true}) {
+        SCOPED_TRACE(Buffered ? "into a buffer" : "by name");
+        const TChildOutcome O = RunInChild(
+            [&] {
+                try {
+                    if (Buffered)
+                        LoadIntoBuffer(T);
+                    else
+                        LoadMapFile(Path, T.Map, T.StartPoint, T.FinishPoint);
+                    ADD_FAILURE() << "loaded";
+                } catch (const EInOutError& E) {
+                    EXPECT_EQ(E.Number(), R.Code);
+                    if (R.Text) {
+                        std::string Text = R.Text;
+                        if (const auto At = Text.find("%s"); At != std::string::npos)
+                            Text.replace(At, 2, Path);
+                        EXPECT_EQ(E.what(), Text);
+                    }
+                    if (R.Names) {
+                        EXPECT_NE(std::string(E.what()).find(R.Names), std::string::npos)
+                            << E.what();
+                        EXPECT_NE(std::string(E.what()).find(Path), std::string::npos) << E.what();
+                    }
                 }
-                if (R.Names) {
-                    EXPECT_NE(std::string(E.what()).find(R.Names), std::string::npos) << E.what();
-                    EXPECT_NE(std::string(E.what()).find(Path), std::string::npos) << E.what();
-                }
-            }
-            EXPECT_TRUE(SameCells(Before, T.Map));
-            EXPECT_TRUE(PointsEqual(T.StartPoint, {1, 1}));
-            EXPECT_TRUE(PointsEqual(T.FinishPoint, {2, 2}));
-        },
-        false, 10);
-    EXPECT_TRUE(O.Passed()) << O.Describe();
+                EXPECT_TRUE(SameCells(Before, T.Map));
+                EXPECT_TRUE(PointsEqual(T.StartPoint, {1, 1}));
+                EXPECT_TRUE(PointsEqual(T.FinishPoint, {2, 2}));
+            },
+            false, 10);
+        EXPECT_TRUE(O.Passed()) << O.Describe();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MapFileRefuses, ::testing::ValuesIn(Refusals),
