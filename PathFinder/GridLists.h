@@ -37,10 +37,15 @@ template <std::size_t N> inline unsigned EqualMask(const double* V, __m128d Leas
 }
 #endif
 
-// The first of the lowest of Width values from V (no NaN): its index. The least
-// value is found first and then the first entry equal to it, which takes either
-// zero for the other, as a comparison does.
-template <std::size_t Width> inline std::size_t FirstLowest(const double* V) {
+// The first of the lowest of Width values from V (no NaN): that value and its
+// index. The least value is found first and then the first entry equal to it,
+// which takes either zero for the other, as a comparison does. The value does not
+// wait for the index, so a level above can go on with it while the index is found.
+struct TLowest {
+    double Value;
+    std::size_t Index;
+};
+template <std::size_t Width> inline TLowest FirstLowest(const double* V) {
 #if defined(__SSE2__)
     static_assert(Width >= 2 && Width <= 32 && (Width & (Width - 1)) == 0,
                   "a power of two, one mask word");
@@ -48,13 +53,13 @@ template <std::size_t Width> inline std::size_t FirstLowest(const double* V) {
     const __m128d High = _mm_unpackhi_pd(Pair, Pair);
     const __m128d Least = _mm_unpacklo_pd(_mm_min_pd(Pair, High), _mm_min_pd(Pair, High));
     const unsigned Mask = EqualMask<Width>(V, Least);
-    return Mask == 0 ? 0 : static_cast<std::size_t>(__builtin_ctz(Mask));
+    return {_mm_cvtsd_f64(Least), Mask == 0 ? 0 : static_cast<std::size_t>(__builtin_ctz(Mask))};
 #else
     std::size_t Best = 0;
     for (std::size_t I = 1; I < Width; ++I)
         if (V[I] < V[Best])
             Best = I;
-    return Best;
+    return {V[Best], Best};
 #endif
 }
 
@@ -72,7 +77,7 @@ public:
         const auto Used = static_cast<std::size_t>(Count_) + 1;
         std::fill_n(Fs.begin(), std::min(Fs.size(), Used), Empty);
         for (TLevel& L : Levels)
-            std::fill_n(L.Min.begin(), std::min(L.Min.size(), Used / L.Span + 1), Empty);
+            std::fill_n(L.Min.begin(), std::min(L.Min.size(), (Used >> L.Shift) + 1), Empty);
         Count_ = 0;
     }
     int Count() const { return Count_; }
@@ -88,7 +93,7 @@ public:
         Fs[P] = F;
         // A later position wins only by a lower F.
         for (TLevel& L : Levels) {
-            const std::size_t J = P / L.Span;
+            const std::size_t J = P >> L.Shift;
             if (!(F < L.Min[J]))
                 break;
             L.Min[J] = F;
@@ -105,21 +110,22 @@ public:
         Fs[Last] = Empty;
         // Above the last position, the nodes it was the minimum of; above the hole,
         // every node, which the removed entry was the minimum of.
-        for (std::size_t K = 0; K < Levels.size() && Levels[K].Pos[Last / Levels[K].Span] == Last;
+        for (std::size_t K = 0; K < Levels.size() && Levels[K].Pos[Last >> Levels[K].Shift] == Last;
              ++K)
-            Rescan(K, Last / Levels[K].Span);
+            Rescan(K, Last >> Levels[K].Shift);
         if (Position < Last)
             for (std::size_t K = 0; K < Levels.size(); ++K)
-                Rescan(K, Position / Levels[K].Span);
+                Rescan(K, Position >> Levels[K].Shift);
     }
 
 private:
-    static constexpr std::size_t Width = 16;
+    static constexpr std::size_t Bits = 4;
+    static constexpr std::size_t Width = std::size_t{1} << Bits;
     static constexpr double Empty = std::numeric_limits<double>::infinity();
 
-    // Node J of a level covers positions J * Span .. (J + 1) * Span - 1.
+    // Node J of a level covers the positions whose Shift high bits are J.
     struct TLevel {
-        std::size_t Span;
+        std::size_t Shift; // log2 of the positions a node covers
         std::vector<double> Min;
         std::vector<std::uint32_t> Pos;
     };
@@ -128,14 +134,14 @@ private:
         TLevel& L = Levels[K];
         const std::size_t First = J * Width;
         if (K == 0) {
-            const std::size_t I = First + FirstLowest<Width>(Fs.data() + First);
-            L.Min[J] = Fs[I];
-            L.Pos[J] = static_cast<std::uint32_t>(I);
+            const TLowest Low = FirstLowest<Width>(Fs.data() + First);
+            L.Min[J] = Low.Value;
+            L.Pos[J] = static_cast<std::uint32_t>(First + Low.Index);
         } else {
             const TLevel& Below = Levels[K - 1];
-            const std::size_t I = First + FirstLowest<Width>(Below.Min.data() + First);
-            L.Min[J] = Below.Min[I];
-            L.Pos[J] = Below.Pos[I];
+            const TLowest Low = FirstLowest<Width>(Below.Min.data() + First);
+            L.Min[J] = Low.Value;
+            L.Pos[J] = Below.Pos[First + Low.Index];
         }
     }
 
@@ -146,12 +152,12 @@ private:
         Fs.resize(Size, Empty);
         Cells.resize(Size);
         Levels.clear();
-        for (std::size_t Span = Width, Nodes = Size / Width;; Span *= Width) {
-            TLevel L{Span, std::vector<double>((Nodes + Width - 1) / Width * Width, Empty),
+        for (std::size_t Shift = Bits, Nodes = Size / Width;; Shift += Bits) {
+            TLevel L{Shift, std::vector<double>((Nodes + Width - 1) / Width * Width, Empty),
                      std::vector<std::uint32_t>((Nodes + Width - 1) / Width * Width)};
             Levels.push_back(std::move(L));
             for (std::size_t J = 0; J < Levels.back().Pos.size(); ++J) {
-                Levels.back().Pos[J] = static_cast<std::uint32_t>(J * Span);
+                Levels.back().Pos[J] = static_cast<std::uint32_t>(J << Shift);
                 if (J < Nodes)
                     Rescan(Levels.size() - 1, J);
             }
