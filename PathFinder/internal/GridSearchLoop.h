@@ -289,25 +289,21 @@ TSearchOutcome RunGridLoop(Cells& Cell, TGridPoint Start, TGridPoint Finish, Lis
             constexpr int DX = Directions[i].DX;
             constexpr int DY = Directions[i].DY;
             const std::size_t N = Cur + Cell.Offset(DX, DY);
-            bool IsFresh = true;
             if constexpr (Policy::Window) {
                 // One test on the cell: a wall is never entered, and a cell reached
                 // already keeps its first route.
                 if (i > Last || !Cell.Enterable(N))
                     return;
-                if constexpr (!Rules::CutsCorners) {
-                    if (i % 2 == 0 && (!Cell.Passable(Cur + Cell.Offset(DX, 0)) ||
-                                       !Cell.Passable(Cur + Cell.Offset(0, DY))))
-                        return;
-                }
-            } else {
-                if (!Cell.Passable(N))
+            } else if (!Cell.Passable(N)) {
+                return;
+            }
+            if constexpr (!Rules::CutsCorners) {
+                if (i % 2 == 0 && (!Cell.Passable(Cur + Cell.Offset(DX, 0)) ||
+                                   !Cell.Passable(Cur + Cell.Offset(0, DY))))
                     return;
-                if constexpr (!Rules::CutsCorners) {
-                    if (i % 2 == 0 && (!Cell.Passable(Cur + Cell.Offset(DX, 0)) ||
-                                       !Cell.Passable(Cur + Cell.Offset(0, DY))))
-                        return;
-                }
+            }
+            bool IsFresh = true;
+            if constexpr (!Policy::Window) {
                 IsFresh = Cell.Fresh(N);
                 if (!IsFresh && (!Policy::Improves || !Cell.IsOpen(N)))
                     return;
