@@ -2,11 +2,12 @@
 // The open lists of the grid searches. The window's search (astar-grid) keeps the
 // window's list exactly: entries at positions 1..Count in push order, the last
 // entry moving into the hole an expansion leaves, the first position of lowest F
-// expanded. The textbook searches share one heap and one tie-break: the lowest F
+// expanded. The textbook searches share one list and one tie-break: the lowest F
 // first, and among equal F the entry pushed last.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -181,14 +182,30 @@ private:
 __extension__ typedef unsigned __int128 THeapKey;
 
 struct THeapEntry {
-    THeapKey Key;
-    std::uint32_t Cell() const { return static_cast<std::uint32_t>(Key); }
-    double F() const { return FOfOrdered(static_cast<std::uint64_t>(Key >> 64)); }
+    // The key's halves as two words. Entries move as keys in registers and are
+    // stored word by word: a 16-byte value read back from two words just written
+    // cannot be forwarded from the stores, and waits for them.
+    std::uint64_t Low;
+    std::uint64_t High;
+    THeapKey Key() const { return (static_cast<THeapKey>(High) << 64) | Low; }
+    void Set(THeapKey K) {
+        Low = static_cast<std::uint64_t>(K);
+        High = static_cast<std::uint64_t>(K >> 64);
+    }
+    std::uint32_t Cell() const { return static_cast<std::uint32_t>(Low); }
+    double F() const { return FOfOrdered(High); }
 
-    static THeapEntry Make(double F, std::uint32_t Order, std::uint32_t Cell) {
-        const std::uint64_t Low =
-            (static_cast<std::uint64_t>(~Order) << 32) | static_cast<std::uint64_t>(Cell);
-        return {(static_cast<THeapKey>(Ordered(F)) << 64) | Low};
+    static THeapEntry Of(THeapKey K) {
+        return {static_cast<std::uint64_t>(K), static_cast<std::uint64_t>(K >> 64)};
+    }
+    static THeapKey Make(double F, std::uint32_t Order, std::uint32_t Cell) {
+        return (static_cast<THeapKey>(Ordered(F)) << 64) |
+               (static_cast<std::uint64_t>(~Order) << 32) | static_cast<std::uint64_t>(Cell);
+    }
+    static double FOfKey(THeapKey K) { return FOfOrdered(static_cast<std::uint64_t>(K >> 64)); }
+    static void Append(std::vector<THeapEntry>& To, THeapKey K) {
+        To.emplace_back();
+        To.back().Set(K);
     }
     // Doubles in the order of their values (no NaN): a sign bit set flips every
     // bit, a clear one sets the sign bit. Both zeros meet: +0 stands for both.
@@ -211,95 +228,244 @@ struct THeapEntry {
 };
 static_assert(sizeof(THeapEntry) == 16, "a heap entry is 16 bytes");
 
-class TBestFirstHeap {
+// The heap work of the entries of one bucket (see TBestFirstHeap): a heap of four
+// children a node, whose 16-byte entries of a node's children share one 64-byte
+// line, the least of them picked without a branch.
+class TQuadHeap {
 public:
-    void Clear() {
-        Heap.clear();
-        Pushes = 0;
-        Held = false;
-    }
-    bool Empty() const { return !Held && Heap.empty(); }
-    std::size_t Size() const { return Heap.size() + (Held ? 1 : 0); }
+    bool Empty() const { return Heap.empty(); }
+    std::size_t Size() const { return Heap.size(); }
+    const THeapEntry& Top() const { return Heap.front(); }
+    void Clear() { Heap.clear(); }
+    std::vector<THeapEntry>& Entries() { return Heap; }
 
-    // An entry that would leave before every entry of the heap waits beside it
-    // (an expansion's step that keeps F, taken next), and skips the heap's work.
-    void Push(std::uint32_t Cell, double F) {
-        THeapEntry E = THeapEntry::Make(F, Pushes++, Cell);
-        if (!Held) {
-            if (Heap.empty() || E.Key < Heap.front().Key) {
-                Hold = E;
-                Held = true;
-                return;
-            }
-        } else if (E.Key < Hold.Key) {
-            std::swap(E, Hold);
-        }
-        PushHeap(E);
-    }
-
-    THeapEntry Pop() {
-        if (Held) {
-            Held = false;
-            return Hold;
-        }
-        return PopHeap();
-    }
-
-private:
-    void PushHeap(const THeapEntry E) {
+    void Push(const THeapKey K) {
         std::size_t I = Heap.size();
-        Heap.push_back(E);
+        Heap.emplace_back();
         while (I > 0) {
             const std::size_t Up = (I - 1) / Arity;
-            if (!(E.Key < Heap[Up].Key))
+            if (!(K < Heap[Up].Key()))
                 break;
             Heap[I] = Heap[Up];
             I = Up;
         }
-        Heap[I] = E;
+        Heap[I].Set(K);
     }
 
-    THeapEntry PopHeap() {
-        const THeapEntry Top = Heap.front();
-        const THeapEntry Last = Heap.back();
+    THeapKey Pop() {
+        const THeapKey Top = Heap.front().Key();
+        const THeapKey Last = Heap.back().Key();
         Heap.pop_back();
+        if (!Heap.empty())
+            Sink(0, Last);
+        return Top;
+    }
+
+    // Entries() filled in any order becomes a heap.
+    void Build() {
         const std::size_t N = Heap.size();
-        if (N == 0)
-            return Top;
+        if (N < 2)
+            return;
+        for (std::size_t I = (N - 2) / Arity + 1; I-- > 0;)
+            Sink(I, Heap[I].Key());
+    }
+
+private:
+    // E into the hole at I, moving the lesser children up past it.
+    void Sink(std::size_t I, const THeapKey K) {
         THeapEntry* const H = Heap.data();
-        std::size_t I = 0;
+        const std::size_t N = Heap.size();
         for (;;) {
             const std::size_t First = Arity * I + 1;
             std::size_t Best;
             if (First + Arity <= N) {
-                // A full node: the least of four picked without a branch.
-                const std::size_t A = H[First + 1].Key < H[First].Key ? First + 1 : First;
-                const std::size_t B = H[First + 3].Key < H[First + 2].Key ? First + 3 : First + 2;
-                Best = H[B].Key < H[A].Key ? B : A;
+                const std::size_t A = H[First + 1].Key() < H[First].Key() ? First + 1 : First;
+                const std::size_t B =
+                    H[First + 3].Key() < H[First + 2].Key() ? First + 3 : First + 2;
+                Best = H[B].Key() < H[A].Key() ? B : A;
             } else {
                 if (First >= N)
                     break;
                 Best = First;
                 for (std::size_t C = First + 1; C < N; ++C)
-                    if (H[C].Key < H[Best].Key)
+                    if (H[C].Key() < H[Best].Key())
                         Best = C;
             }
-            if (!(H[Best].Key < Last.Key))
+            if (!(H[Best].Key() < K))
                 break;
             H[I] = H[Best];
             I = Best;
         }
-        H[I] = Last;
-        return Top;
+        H[I].Set(K);
     }
 
-    // Four children a node: the 16-byte entries of a node's children share one
-    // 64-byte line, and the heap is half as deep as a binary one.
     static constexpr std::size_t Arity = 4;
     std::vector<THeapEntry> Heap;
+};
+
+// The textbook searches' list, in the order of the keys above, kept in buckets of
+// F: an entry's bucket is F times a power of two, rounded toward zero, and since
+// that is monotone in F, a lower bucket holds only lower F. Only the current
+// bucket, with every entry pushed at or below it, is kept in order; the later
+// buckets, up to Slots of them ahead, are unsorted arrays in a ring with a bit for
+// each one in use, and an entry further ahead waits in a heap of its own until the
+// current bucket comes near it. A push beyond the current bucket costs a store.
+//
+// In the current bucket, entries of one F leave in the reverse order of their
+// pushes, the order they are stored in: most leave from the end of a run that is
+// already in order (Run), an entry that does not fit its end waits in a small heap
+// (Rest), and the lower of the two leaves first.
+class TBestFirstHeap {
+public:
+    // Width: about the span of F a bucket holds; a small fraction of the cheapest
+    // step keeps the buckets short. Any positive width keeps the order.
+    void Clear(double Width = 1.0) {
+        Run.clear();
+        Rest.Clear();
+        Beyond.Clear();
+        if (Ring.empty()) {
+            Ring.resize(Slots);
+            Used.assign(Slots / 64, 0);
+        }
+        for (std::size_t W = 0; W < Used.size(); ++W)
+            for (std::uint64_t Bits = Used[W]; Bits != 0; Bits &= Bits - 1)
+                Ring[W * 64 + static_cast<std::size_t>(__builtin_ctzll(Bits))].clear();
+        std::fill(Used.begin(), Used.end(), 0);
+        Count = 0;
+        Far = 0;
+        Pushes = 0;
+        const int Exponent = Width > 0 && Width < 1e300 ? -std::ilogb(Width) : 0;
+        Scale = std::ldexp(1.0, std::max(-64, std::min(64, Exponent)));
+    }
+    bool Empty() const { return Count == 0; }
+    std::size_t Size() const { return Count; }
+
+    void Push(std::uint32_t Cell, double F) {
+        const THeapKey E = THeapEntry::Make(F, Pushes++, Cell);
+        const std::int64_t B = BucketOf(F);
+        if (Count++ == 0)
+            Current = B;
+        if (B > Current) {
+            // A short list is all in the current bucket: with nothing in the later
+            // ones, the current bucket may move up to take the entry.
+            if (Far == 0 && Beyond.Empty() && Run.size() + Rest.Size() < ShortList) {
+                Current = B;
+            } else {
+                if (static_cast<std::uint64_t>(B - Current) < Slots)
+                    ToRing(E, B);
+                else
+                    Beyond.Push(E);
+                return;
+            }
+        }
+        if (Run.empty() || E < Run.back().Key())
+            THeapEntry::Append(Run, E);
+        else
+            Rest.Push(E);
+    }
+
+    // The list is not empty.
+    THeapEntry Pop() {
+        --Count;
+        if (Run.empty() && Rest.Empty())
+            Advance();
+        if (Rest.Empty() || (!Run.empty() && Run.back().Key() < Rest.Top().Key())) {
+            const THeapKey E = Run.back().Key();
+            Run.pop_back();
+            return THeapEntry::Of(E);
+        }
+        return THeapEntry::Of(Rest.Pop());
+    }
+
+private:
+    static constexpr std::uint64_t Slots = 4096;
+    static constexpr std::size_t ShortList = 64;
+
+    std::int64_t BucketOf(double F) const {
+        constexpr double Limit = 1LL << 61;
+        return static_cast<std::int64_t>(std::max(-Limit, std::min(Limit, F * Scale)));
+    }
+    void ToRing(const THeapKey E, std::int64_t B) {
+        const std::size_t Slot = static_cast<std::uint64_t>(B) & (Slots - 1);
+        std::uint64_t& Word = Used[Slot / 64];
+        const std::uint64_t Bit = std::uint64_t{1} << (Slot % 64);
+        if ((Word & Bit) == 0) {
+            // A bucket begins in the array a bucket left last, whose memory is
+            // still in the caches.
+            Word |= Bit;
+            if (!Spares.empty()) {
+                Ring[Slot] = std::move(Spares.back());
+                Spares.pop_back();
+            }
+        }
+        THeapEntry::Append(Ring[Slot], E);
+        ++Far;
+    }
+
+    // The lowest bucket in use becomes the current one: the next in the ring, or
+    // with none the first waiting beyond it. An entry waits beyond the ring only
+    // while it lies Slots or more ahead of the current bucket, so every entry that
+    // comes within the ring's reach now is taken into it. The bucket's entries
+    // become the run, all but those out of order, which go to the heap beside it.
+    void Advance() {
+        std::int64_t Next = 0;
+        bool InRing = false;
+        const std::size_t From = (static_cast<std::uint64_t>(Current) + 1) & (Slots - 1);
+        std::size_t W = From / 64;
+        std::uint64_t Bits = Used[W] & (~std::uint64_t{0} << (From % 64));
+        for (std::size_t Seen = 0; Seen <= Used.size(); ++Seen) {
+            if (Bits != 0) {
+                const std::size_t Slot = W * 64 + static_cast<std::size_t>(__builtin_ctzll(Bits));
+                Next = Current + static_cast<std::int64_t>(
+                                     (Slot - static_cast<std::uint64_t>(Current)) & (Slots - 1));
+                InRing = true;
+                break;
+            }
+            W = (W + 1) % Used.size();
+            Bits = Used[W];
+        }
+        if (!InRing)
+            Next = BucketOf(Beyond.Top().F());
+        while (!Beyond.Empty()) {
+            const std::int64_t B = BucketOf(Beyond.Top().F());
+            if (static_cast<std::uint64_t>(B - Next) >= Slots)
+                break;
+            ToRing(Beyond.Pop(), B);
+        }
+        Current = Next;
+        const std::size_t Slot = static_cast<std::uint64_t>(Current) & (Slots - 1);
+        Used[Slot / 64] &= ~(std::uint64_t{1} << (Slot % 64));
+        Spares.push_back(std::move(Run));
+        Run = std::move(Ring[Slot]);
+        Ring[Slot] = std::vector<THeapEntry>();
+        const std::size_t N = Run.size();
+        Far -= N;
+        std::size_t K = 1;
+        while (K < N && Run[K].Key() < Run[K - 1].Key())
+            ++K;
+        if (K == N)
+            return;
+        for (std::size_t I = K; I < N; ++I) {
+            if (Run[I].Key() < Run[K - 1].Key())
+                Run[K++] = Run[I];
+            else
+                Rest.Entries().push_back(Run[I]);
+        }
+        Run.resize(K);
+        Rest.Build();
+    }
+
+    std::vector<THeapEntry> Run; // the current bucket's entries in order, the first last
+    TQuadHeap Rest;              // the current bucket's others
+    std::vector<std::vector<THeapEntry>> Ring;   // bucket B at B mod Slots
+    std::vector<std::uint64_t> Used;             // a bit for each slot in use
+    std::vector<std::vector<THeapEntry>> Spares; // emptied arrays, the latest last
+    TQuadHeap Beyond;                            // Slots or more ahead of the current bucket
+    std::int64_t Current = 0;
+    double Scale = 1.0;
+    std::size_t Count = 0;
+    std::size_t Far = 0; // entries in the ring
     std::uint32_t Pushes = 0;
-    bool Held = false;
-    THeapEntry Hold{};
 };
 
 } // namespace GridDetail

@@ -195,7 +195,10 @@ TSearchOutcome RunGridLoop(Cells& Cell, TGridPoint Start, TGridPoint Finish, Lis
                            Observer& Watch) {
     using namespace GridDetail;
     TSearchOutcome Out;
-    Open.Clear();
+    if constexpr (Policy::Window)
+        Open.Clear();
+    else
+        Open.Clear(Cell.CheapestCost() / 64); // buckets of F a small part of the cheapest step
     const std::size_t S = Cell.Index(Start);
     const std::size_t Fi = Cell.Index(Finish);
     const int StartX = Start.X - Finish.X;
