@@ -215,33 +215,43 @@ std::optional<double> CheapestOf(const TWholeCost& WholeCost, TGridPoint Start, 
     W.Solved[From] = Call;
     W.G[From] = 0.0;
     TCell Entered; // StepG's own arithmetic, so that the sums are the search's to the bit
+    // A stack of cells; a cell whose predecessors are being solved above it keeps
+    // the directions of its steps from them, found at its first visit.
+    constexpr std::uint64_t Waiting = std::uint64_t(1) << 24;
     std::uint32_t Depth = 0;
     Node[Depth++] = static_cast<std::uint64_t>(To);
     while (Depth > 0) {
-        const int J = static_cast<int>(Node[Depth - 1]);
-        if (W.Solved[J] == Call) {
-            --Depth;
-            continue;
-        }
-        bool Ready = true;
-        for (int i = 1; i <= 8; ++i) {
-            const int I = J - Offset(i); // the step from I into J goes in direction i
-            if (W.Solved[I] != Call && Tight(I, J, i)) {
-                Node[Depth++] = static_cast<std::uint64_t>(I);
-                Ready = false;
+        const std::uint64_t Top = Node[Depth - 1];
+        const int J = static_cast<int>(Top & CellMask);
+        unsigned Steps = 0; // bit i: the step in direction i from a predecessor
+        if ((Top & Waiting) == 0) {
+            if (W.Solved[J] == Call) {
+                --Depth;
+                continue;
             }
+            const std::uint32_t Own = Depth - 1;
+            for (int i = 1; i <= 8; ++i) {
+                const int I = J - Offset(i); // the step from I into J goes in direction i
+                if (Tight(I, J, i)) {
+                    Steps |= 1u << i;
+                    if (W.Solved[I] != Call)
+                        Node[Depth++] = static_cast<std::uint64_t>(I);
+                }
+            }
+            if (Depth - 1 != Own) {
+                Node[Own] = static_cast<std::uint64_t>(J) | Steps << CellBits | Waiting;
+                continue;
+            }
+        } else {
+            Steps = static_cast<unsigned>(Top >> CellBits) & 0x1ff;
         }
-        if (!Ready)
-            continue;
         Entered.Cost = static_cast<double>(Straight[J] / 100);
         double G = std::numeric_limits<double>::infinity();
-        for (int i = 1; i <= 8; ++i) {
-            const int I = J - Offset(i);
-            if (Tight(I, J, i)) {
-                const double Via = StepG(Entered, i, W.G[I]);
+        for (int i = 1; i <= 8; ++i)
+            if (Steps & (1u << i)) {
+                const double Via = StepG(Entered, i, W.G[J - Offset(i)]);
                 G = Via < G ? Via : G;
             }
-        }
         W.G[J] = G;
         W.Solved[J] = Call;
         --Depth;

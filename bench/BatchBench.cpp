@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -63,9 +64,17 @@ const TBatchMaps& Maps() {
     return Instance;
 }
 
+double ProcessCpuSeconds() {
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    const auto Seconds = [](const timeval& T) { return T.tv_sec + T.tv_usec * 1e-6; };
+    return Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
+}
+
 void Batch(benchmark::State& State) {
     const std::vector<TBatchJob>& Jobs = Maps().Jobs;
     const int Threads = static_cast<int>(State.range(0));
+    const double CpuBefore = ProcessCpuSeconds();
     for (auto _ : State) {
         std::size_t Bytes = 0;
         TBatchHooks Hooks;
@@ -75,14 +84,26 @@ void Batch(benchmark::State& State) {
         RunBatch(Jobs, Threads, Hooks);
         benchmark::DoNotOptimize(Bytes);
     }
+    // The whole process's processor time per map, every thread's: where it stays
+    // as the threads grow, the threads do not get in each other's way, whatever
+    // else the host is running.
+    State.counters["cpu_us_per_map"] = (ProcessCpuSeconds() - CpuBefore) * 1e6 /
+                                       (static_cast<double>(State.iterations()) * Jobs.size());
     State.counters["maps_per_second"] = benchmark::Counter(
         static_cast<double>(State.iterations()) * Jobs.size(), benchmark::Counter::kIsRate);
 }
 
-// One thread, and as many as the machine has cores (the command's default).
+// One thread, a few more to see how the run scales, and as many as the machine
+// has cores (the command's default).
+void ThreadCounts(benchmark::internal::Benchmark* B) {
+    const int Cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int Threads = 1; Threads < Cores; Threads *= 2)
+        B->Arg(Threads);
+    B->Arg(Cores);
+}
+
 BENCHMARK(Batch)
-    ->Arg(1)
-    ->Arg(std::max(1u, std::thread::hardware_concurrency()))
+    ->Apply(ThreadCounts)
     ->ArgName("threads")
     ->ComputeStatistics("min", MinimumOf)
     ->UseRealTime()

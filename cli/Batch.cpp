@@ -188,21 +188,23 @@ struct TChunk {
 };
 
 // Enough jobs per chunk that a hand-over costs little against the searches,
-// few enough that every thread gets several chunks of a small batch.
-std::size_t ChunkSize(std::size_t Total, int Threads) {
+// few enough that every thread gets several chunks of a small batch; and
+// smaller as the end nears, so that the threads finish together instead of
+// waiting for the last full chunk. Remaining is 0 when the total is unknown.
+std::size_t ChunkSize(std::size_t Remaining, int Threads) {
     constexpr std::size_t Largest = 64;
-    if (Total == 0)
+    if (Remaining == 0)
         return Largest;
-    return std::clamp<std::size_t>(Total / (4 * static_cast<std::size_t>(Threads)), 1, Largest);
+    return std::clamp<std::size_t>(Remaining / (4 * static_cast<std::size_t>(Threads)), 1, Largest);
 }
 
 // The pool's shared state. Chunks are numbered as they are taken from the source;
 // the calling thread emits them by number, so the rows leave in input order.
 class TPool {
 public:
-    TPool(TBatchSource& Source, std::size_t Chunk, int Workers, const TBatchHooks& Hooks)
-        : Source(Source), Chunk(Chunk), InFlight(4 * static_cast<std::size_t>(Workers) + 1),
-          Hooks(Hooks) {}
+    TPool(TBatchSource& Source, std::size_t Total, int Workers, const TBatchHooks& Hooks)
+        : Source(Source), Total(Total), Workers(Workers),
+          InFlight(4 * static_cast<std::size_t>(Workers) + 1), Hooks(Hooks) {}
 
     int Run(int Wanted) {
         struct TJoin {
@@ -244,11 +246,14 @@ private:
         Taken = std::make_unique<TChunk>();
         Number = Taken_++;
         try {
-            if (!Source.Take(Chunk, Taken->Jobs)) {
+            // A source that gives more than it said goes on a job at a time.
+            const std::size_t Left = Total == 0 ? 0 : Total > JobsTaken ? Total - JobsTaken : 1;
+            if (!Source.Take(ChunkSize(Left, Workers), Taken->Jobs)) {
                 Exhausted = true;
                 --Taken_;
                 return false;
             }
+            JobsTaken += Taken->Jobs.size();
         } catch (...) {
             Exhausted = true;
             Taken->Failure = std::current_exception();
@@ -344,7 +349,8 @@ private:
     }
 
     TBatchSource& Source;
-    const std::size_t Chunk;
+    const std::size_t Total; // jobs expected, 0 when unknown
+    const int Workers;
     const std::size_t InFlight; // chunks taken but not yet emitted, at most
     const TBatchHooks& Hooks;
     std::vector<std::thread> Threads;
@@ -355,6 +361,7 @@ private:
     std::size_t Taken_ = 0;        // chunks numbered so far
     std::size_t Emitted = 0;       // the number of the next chunk to emit
     std::size_t Finished = 0;      // rows done
+    std::size_t JobsTaken = 0;     // from the source so far
     int Working = 0;
     bool Exhausted = false;
     bool Stopped = false;
@@ -367,7 +374,7 @@ int RunBatch(TBatchSource& Source, std::size_t Total, int Threads, const TBatchH
     int Wanted = std::max(1, Threads);
     if (Total > 0 && Total < static_cast<std::size_t>(Wanted))
         Wanted = static_cast<int>(Total);
-    TPool Pool(Source, ChunkSize(Total, Wanted), Wanted, Hooks);
+    TPool Pool(Source, Total, Wanted, Hooks);
     return Pool.Run(Wanted);
 }
 
