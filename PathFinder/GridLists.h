@@ -30,11 +30,25 @@ template <std::size_t N> inline __m128d LeastOf(const double* V) {
     else
         return _mm_min_pd(LeastOf<N / 2>(V), LeastOf<N / 2>(V + N / 2));
 }
+// The comparisons' results for N values (N up to 16), all ones or all zeros a
+// value, narrowed by saturating packs to 16 / N bytes a value, in order: sixteen
+// of them give one mask in one step instead of eight.
+template <std::size_t N> inline __m128i EqualBytes(const double* V, __m128d Least) {
+    if constexpr (N == 4) {
+        return _mm_packs_epi32(_mm_castpd_si128(_mm_cmpeq_pd(_mm_loadu_pd(V), Least)),
+                               _mm_castpd_si128(_mm_cmpeq_pd(_mm_loadu_pd(V + 2), Least)));
+    } else {
+        return _mm_packs_epi16(EqualBytes<N / 2>(V, Least), EqualBytes<N / 2>(V + N / 2, Least));
+    }
+}
 template <std::size_t N> inline unsigned EqualMask(const double* V, __m128d Least) {
-    if constexpr (N == 2)
+    if constexpr (N == 2) {
         return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(V), Least)));
-    else
+    } else if constexpr (N == 16) {
+        return static_cast<unsigned>(_mm_movemask_epi8(EqualBytes<16>(V, Least)));
+    } else {
         return EqualMask<N / 2>(V, Least) | EqualMask<N / 2>(V + N / 2, Least) << (N / 2);
+    }
 }
 #endif
 
