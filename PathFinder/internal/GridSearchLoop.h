@@ -108,12 +108,21 @@ public:
         ClosedStamp = Search.Fresh() + TGridSearch::ClosedState;
         Generation = Search.Fresh() >> 2;
         Stride = Grid.Stride();
+        Reciprocal = ((std::size_t{1} << 40) + Stride - 1) / Stride;
         for (int C = 0; C <= LastTerrain; ++C)
             Costs[C] = Grid.Cost(static_cast<std::uint8_t>(C));
     }
 
     std::size_t Index(TGridPoint P) const { return Grid.Index(P); }
-    TGridPoint PointAt(std::size_t I) const { return Grid.PointAt(I); }
+    // The row by a multiplication with the stride's reciprocal, scaled by 2^40 and
+    // rounded up, instead of a division on every expansion: for an index below
+    // 2^25 (a grid's cells with their frame) its error stays below 2^-15, less than
+    // the 1 / Stride that separates the quotient from the next whole number.
+    TGridPoint PointAt(std::size_t I) const {
+        static_assert((MaxGridSide + 2) * (MaxGridSide + 2) < (1 << 25), "indices below 2^25");
+        const std::size_t Y = (I * Reciprocal) >> 40;
+        return {static_cast<int>(I - Y * Stride), static_cast<int>(Y)};
+    }
     // How far the cell (DX, DY) away lies in memory, wrapping as unsigned.
     std::size_t Offset(int DX, int DY) const {
         return static_cast<std::size_t>(DY) * Stride + static_cast<std::size_t>(DX);
@@ -158,6 +167,7 @@ private:
     const std::uint8_t* T;
     std::uint32_t OpenStamp, ClosedStamp, Generation;
     std::size_t Stride;
+    std::size_t Reciprocal;
     double Costs[LastTerrain + 1];
 };
 
