@@ -325,10 +325,11 @@ private:
 // each one in use, and an entry further ahead waits in a heap of its own until the
 // current bucket comes near it. A push beyond the current bucket costs a store.
 //
-// In the current bucket, entries of one F leave in the reverse order of their
-// pushes, the order they are stored in: most leave from the end of a run that is
-// already in order (Run), an entry that does not fit its end waits in a small heap
-// (Rest), and the lower of the two leaves first.
+// The current bucket's entries are a run in order, leaving from its end (Run); an
+// entry pushed to the current bucket that does not fit the run's end waits in a
+// small heap (Rest), and the lower of the two leaves first. Entries of one F leave
+// in the reverse order of their pushes, the order they are stored in, so a bucket
+// of one F needs no sort.
 class TBestFirstHeap {
 public:
     // Width: about the span of F a bucket holds; a small fraction of the cheapest
@@ -420,7 +421,8 @@ private:
     // with none the first waiting beyond it. An entry waits beyond the ring only
     // while it lies Slots or more ahead of the current bucket, so every entry that
     // comes within the ring's reach now is taken into it. The bucket's entries
-    // become the run, all but those out of order, which go to the heap beside it.
+    // become the run, sorted unless they are in order already (one F, in the order
+    // of their pushes); a sort of a short bucket costs less than the heap's work.
     void Advance() {
         std::int64_t Next = 0;
         bool InRing = false;
@@ -459,14 +461,8 @@ private:
             ++K;
         if (K == N)
             return;
-        for (std::size_t I = K; I < N; ++I) {
-            if (Run[I].Key() < Run[K - 1].Key())
-                Run[K++] = Run[I];
-            else
-                Rest.Entries().push_back(Run[I]);
-        }
-        Run.resize(K);
-        Rest.Build();
+        std::sort(Run.begin(), Run.end(),
+                  [](const THeapEntry& A, const THeapEntry& B) { return B.Key() < A.Key(); });
     }
 
     std::vector<THeapEntry> Run; // the current bucket's entries in order, the first last
