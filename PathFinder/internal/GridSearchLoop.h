@@ -387,7 +387,7 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     using Rules = TOctileRules;
     using TIndex = std::ptrdiff_t;
     TSearchOutcome Out;
-    Search.Begin(Grid, Start, Finish);
+    const TGridCells Cells(Grid, Search, Start, Finish);
     Open.Clear();
     TGridCellState* const St = Search.Data();
     std::uint32_t* const Sp = Search.Stamps();
@@ -403,11 +403,8 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     const auto Free = [&](TIndex I) { return T[I] != trWall; };
     const TLineBits& Rows = Grid.RowBits();
     const TLineBits& Columns = Grid.ColumnBits();
-    // The row of a cell by a multiplication instead of a division: 2^40 / Stride
-    // rounded up is exact for every cell of a grid up to MaxGridSide on a side.
-    const std::uint64_t Reciprocal = ((std::uint64_t{1} << 40) + Grid.Stride() - 1) / Grid.Stride();
     const auto RowOf = [&](TIndex I) {
-        return static_cast<TIndex>((static_cast<std::uint64_t>(I) * Reciprocal) >> 40);
+        return static_cast<TIndex>(Cells.PointAt(static_cast<std::size_t>(I)).Y);
     };
 
     // The jump point on the row from (X, Y) in DX, or on the column in DY (its
