@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -279,6 +280,59 @@ int RunFindCommand(const TFindOptions& O, TOutput& Out) {
 }
 
 } // namespace
+
+std::function<int(TOutput&)> PlainFindCall(int Argc, char** Argv) {
+    if (Argc < 3 || std::strcmp(Argv[1], "find") != 0)
+        return {};
+    TFindOptions O;
+    bool HaveMap = false;
+    const std::pair<const char*, std::optional<std::string>*> Valued[] = {
+        {"--start", &O.Start},
+        {"--finish", &O.Finish},
+        {"--rules", &O.Rules},
+        {"--algorithm", &O.Algorithm}};
+    const std::pair<const char*, bool*> Flags[] = {{"--grid", &O.Grid},   {"--cells", &O.Cells},
+                                                   {"--stats", &O.Stats}, {"--json", &O.Json},
+                                                   {"--trace", &O.Trace}, {"--exact", &O.Exact}};
+    // A word the parser might read as anything but a value: an option, a
+    // command's name, nothing at all.
+    const auto Plain = [](const char* Word) {
+        for (const char* Command : {"find", "render", "gen", "import", "batch"})
+            if (std::strcmp(Word, Command) == 0)
+                return false;
+        return Word[0] != '\0' && Word[0] != '-';
+    };
+    for (int I = 2; I < Argc; ++I) {
+        const char* Word = Argv[I];
+        if (Plain(Word)) {
+            if (HaveMap)
+                return {};
+            O.Map = Word;
+            HaveMap = true;
+            continue;
+        }
+        bool Known = false;
+        for (const auto& [Name, Value] : Valued)
+            if (std::strcmp(Word, Name) == 0) {
+                if (*Value || I + 1 >= Argc || !Plain(Argv[I + 1]))
+                    return {};
+                *Value = Argv[++I];
+                Known = true;
+            }
+        for (const auto& [Name, Flag] : Flags)
+            if (std::strcmp(Word, Name) == 0) {
+                if (*Flag)
+                    return {};
+                *Flag = true;
+                Known = true;
+            }
+        if (!Known)
+            return {};
+    }
+    if (!HaveMap || (O.Exact && !O.Trace))
+        return {};
+    return [O](TOutput& Out) { return RunFindCommand(O, Out); };
+}
 
 TCommand AddFindCommand(CLI::App& Root) {
     auto O = std::make_shared<TFindOptions>();

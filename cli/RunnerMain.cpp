@@ -69,49 +69,92 @@ void RefuseLeftovers(const std::vector<std::string>& Unknown,
         throw EUsageError{"unexpected argument '" + Surplus.front() + "'"};
 }
 
-int Run(int Argc, char** Argv, const TRenderRun& Render, TOutput& Out) {
-    CLI::App App(Synopsis(), "astar-grid-cli");
-    App.formatter(std::make_shared<THelpFormatter>()); // the subcommands take it over
-    App.footer(Footer);
+// The command line as the parser reads it: only the command named is built
+// when one is, as making every command's options is a good part of a short
+// call's start-up. The top level (no command, an unknown one, --help,
+// --version) gets them all for its help.
+struct TParser {
+    CLI::App App{Synopsis(), "astar-grid-cli"};
     bool Version = false;
-    App.add_flag("--version", Version, "print the version and exit");
-    // Only the command named is built when one is: making every command's
-    // options is a good part of a short call's start-up. The top level (no
-    // command, an unknown one, --help, --version) gets them all for its help.
-    using TAdd = std::function<TCommand(CLI::App&)>;
-    const std::pair<const char*, TAdd> Table[] = {
-        {"find", AddFindCommand},
-        {"render", [&Render](CLI::App& Root) { return AddRenderCommand(Root, Render); }},
-        {"gen", AddGenCommand},
-        {"import", AddImportCommand},
-        {"batch", AddBatchCommand}};
     std::vector<TCommand> Commands;
-    for (const auto& [Name, Add] : Table)
-        if (Argc >= 2 && std::strcmp(Argv[1], Name) == 0)
-            Commands.push_back(Add(App));
-    if (Commands.empty())
-        for (const auto& Entry : Table)
-            Commands.push_back(Entry.second(App));
-    // Leftovers are reported below in the program's own words. Names beyond
-    // those a subcommand takes are gathered by a hidden last one (where its own
-    // last takes any number, it has room for all): without it,
-    // what follows a "--" would go back to the top level and be read as options.
-    App.allow_extras();
-    std::vector<std::vector<std::string>> Surplus(Commands.size());
-    for (std::size_t I = 0; I < Commands.size(); ++I) {
-        Commands[I].App->allow_extras();
-        const bool TakesAny =
-            !Commands[I]
-                 .App
-                 ->get_options([](const CLI::Option* O) {
-                     return O->get_positional() &&
-                            O->get_items_expected_max() >= CLI::detail::expected_max_vector_size;
-                 })
-                 .empty();
-        if (!TakesAny)
-            Commands[I].App->add_option("SURPLUS", Surplus[I])->group("");
-    }
+    std::vector<std::vector<std::string>> Surplus;
 
+    TParser(int Argc, char** Argv, const TRenderRun& Render) {
+        App.formatter(std::make_shared<THelpFormatter>()); // the subcommands take it over
+        App.footer(Footer);
+        App.add_flag("--version", Version, "print the version and exit");
+        using TAdd = std::function<TCommand(CLI::App&)>;
+        const std::pair<const char*, TAdd> Table[] = {
+            {"find", AddFindCommand},
+            {"render", [&Render](CLI::App& Root) { return AddRenderCommand(Root, Render); }},
+            {"gen", AddGenCommand},
+            {"import", AddImportCommand},
+            {"batch", AddBatchCommand}};
+        for (const auto& [Name, Add] : Table)
+            if (Argc >= 2 && std::strcmp(Argv[1], Name) == 0)
+                Commands.push_back(Add(App));
+        if (Commands.empty())
+            for (const auto& Entry : Table)
+                Commands.push_back(Entry.second(App));
+        // Leftovers are reported below in the program's own words. Names beyond
+        // those a subcommand takes are gathered by a hidden last one (where its own
+        // last takes any number, it has room for all): without it,
+        // what follows a "--" would go back to the top level and be read as options.
+        App.allow_extras();
+        Surplus.resize(Commands.size());
+        for (std::size_t I = 0; I < Commands.size(); ++I) {
+            Commands[I].App->allow_extras();
+            const bool TakesAny =
+                !Commands[I]
+                     .App
+                     ->get_options([](const CLI::Option* O) {
+                         return O->get_positional() && O->get_items_expected_max() >=
+                                                           CLI::detail::expected_max_vector_size;
+                     })
+                     .empty();
+            if (!TakesAny)
+                Commands[I].App->add_option("SURPLUS", Surplus[I])->group("");
+        }
+    }
+};
+
+// A command's run, its failures worded; a usage error names the command's
+// usage, which UsageOf prints after the message.
+template <class TUsageOf>
+int RunCommand(const std::function<int(TOutput&)>& Command, const TUsageOf& UsageOf, TOutput& Out) {
+    try {
+        return Command(Out);
+    } catch (const EUsageError& E) {
+        UsageOf(E.Text);
+        return ExitError;
+    } catch (const ECommandError& E) {
+        std::fprintf(stderr, "astar-grid-cli: %s\n", E.Text.c_str());
+        return ExitError;
+    } catch (const EInOutError& E) {
+        // The one place a file that cannot be read or written is worded.
+        std::fprintf(stderr, "astar-grid-cli: %s\n", RunnerErrorText(E).c_str());
+        return ExitError;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "astar-grid-cli: out of memory\n");
+        return ExitError;
+    }
+}
+
+int Run(int Argc, char** Argv, const TRenderRun& Render, TOutput& Out) {
+    // find's plain forms skip the parser; the usage an error names comes from
+    // the parser's command line all the same, built only then.
+    if (const std::function<int(TOutput&)> Plain = PlainFindCall(Argc, Argv))
+        return RunCommand(
+            Plain,
+            [&](const std::string& Text) {
+                const TParser Parser(Argc, Argv, Render);
+                Usage(Text, *Parser.Commands.front().App, false);
+            },
+            Out);
+
+    TParser Parser(Argc, Argv, Render);
+    CLI::App& App = Parser.App;
+    const std::vector<TCommand>& Commands = Parser.Commands;
     if (Argc < 2) {
         Usage("no command given", App, true);
         return ExitError;
@@ -135,7 +178,7 @@ int Run(int Argc, char** Argv, const TRenderRun& Render, TOutput& Out) {
         Usage(E.what(), Parsed.empty() ? App : *Parsed.front(), Parsed.empty());
         return ExitError;
     }
-    if (Version) {
+    if (Parser.Version) {
         Out.Line("astar-grid-cli " ASTAR_VERSION);
         Out.Line("Copyright (c) 2026 the astar-grid developers");
         Out.Line("Released under the MIT License: free to use, change and pass on with "
@@ -147,22 +190,13 @@ int Run(int Argc, char** Argv, const TRenderRun& Render, TOutput& Out) {
         if (!C.App->parsed())
             continue;
         try {
-            RefuseLeftovers(C.App->remaining(), Surplus[I]);
-            return C.Run(Out);
+            RefuseLeftovers(C.App->remaining(), Parser.Surplus[I]);
         } catch (const EUsageError& E) {
             Usage(E.Text, *C.App, false);
             return ExitError;
-        } catch (const ECommandError& E) {
-            std::fprintf(stderr, "astar-grid-cli: %s\n", E.Text.c_str());
-            return ExitError;
-        } catch (const EInOutError& E) {
-            // The one place a file that cannot be read or written is worded.
-            std::fprintf(stderr, "astar-grid-cli: %s\n", RunnerErrorText(E).c_str());
-            return ExitError;
-        } catch (const std::bad_alloc&) {
-            std::fprintf(stderr, "astar-grid-cli: out of memory\n");
-            return ExitError;
         }
+        return RunCommand(
+            C.Run, [&C](const std::string& Text) { Usage(Text, *C.App, false); }, Out);
     }
     try {
         RefuseLeftovers(App.remaining(false), {});

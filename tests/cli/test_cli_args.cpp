@@ -478,4 +478,56 @@ TEST(CliCommands, UnknownCommandAndNoCommandAreBadUsage) {
     }
 }
 
+// find's plainest lines skip the command-line parser; written with "=", the same
+// lines go through it. Both give the same output, messages and status, usage
+// errors and their usage line included (the time line is left out: it is the
+// clock's).
+TEST_F(CliArgs, FindReadsTheSameWithOrWithoutTheParser) {
+    const std::string Map = Example();
+    TTestGrid Walled;
+    Walled.PlaceStart(3, 3);
+    Walled.PlaceFinish(5, 5);
+    Walled.Map[5][5].Terrain = trWall;
+    SaveMapFile(Dir.File("walled.map"), Walled.Map);
+    WriteBytes(Dir.File("bench.map"), "type octile\nheight 2\nwidth 3\nmap\n...\n.@.\n");
+    const struct {
+        std::vector<std::string> Before, Option, After; // Option is written both ways
+    } Cases[] = {
+        {{Map}, {"--start", "12,12"}, {}},
+        {{Map, "--grid", "--cells"}, {"--finish", "20,20"}, {}},
+        {{"--trace", "--exact"}, {"--start", "11,10"}, {Map}},
+        {{Map}, {"--rules", "octile"}, {"--algorithm", "jps", "--grid"}},
+        {{Map, "--trace"}, {"--algorithm", "astar,greedy"}, {}},
+        {{Map}, {"--rules", "fast"}, {}},
+        {{Map}, {"--start", "0,5"}, {}},
+        {{Dir.File("walled.map")}, {"--finish", "5,5"}, {"--grid"}},
+        {{Dir.File("gone.map")}, {"--start", "1,1"}, {}},
+        {{Dir.File("bench.map")}, {"--start", "1,1"}, {"--finish", "3,2", "--cells"}},
+        {{Dir.File("bench.map")}, {"--start", "1,1"}, {}},
+        {{Dir.File("bench.map")}, {"--start", "9,9"}, {"--finish", "1,1"}},
+    };
+    const auto Timeless = [](const std::string& Text) {
+        std::string Out;
+        for (const std::string& L : Lines(Text))
+            if (L.find("\xd0\xb2\xd1\x80\xd0\xb5\xd0\xbc\xd0\xb5\xd0\xbd\xd0\xb8") ==
+                std::string::npos) // "времени"
+                Out += L + "\n";
+        return Out;
+    };
+    for (const auto& C : Cases) {
+        std::vector<std::string> Plain{"find"}, Parsed{"find"};
+        Plain.insert(Plain.end(), C.Before.begin(), C.Before.end());
+        Parsed.insert(Parsed.end(), C.Before.begin(), C.Before.end());
+        Plain.insert(Plain.end(), C.Option.begin(), C.Option.end());
+        Parsed.push_back(C.Option[0] + "=" + C.Option[1]);
+        Plain.insert(Plain.end(), C.After.begin(), C.After.end());
+        Parsed.insert(Parsed.end(), C.After.begin(), C.After.end());
+        const TProgramRun P = Cli(Plain), Q = Cli(Parsed);
+        const std::string Line = C.Option[0] + " " + C.Option[1];
+        EXPECT_EQ(P.Status, Q.Status) << Line;
+        EXPECT_EQ(Timeless(P.Out), Timeless(Q.Out)) << Line;
+        EXPECT_EQ(P.Err, Q.Err) << Line;
+    }
+}
+
 } // namespace
