@@ -388,7 +388,7 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     using TIndex = std::ptrdiff_t;
     TSearchOutcome Out;
     const TGridCells Cells(Grid, Search, Start, Finish);
-    Open.Clear();
+    Open.Clear(Grid.CheapestCost() / 64); // buckets of F a small part of the cheapest step
     TGridCellState* const St = Search.Data();
     std::uint32_t* const Sp = Search.Stamps();
     const std::uint8_t* const T = Grid.Data();
