@@ -349,8 +349,15 @@ public:
         Count = 0;
         Far = 0;
         Pushes = 0;
-        const int Exponent = Width > 0 && Width < 1e300 ? -std::ilogb(Width) : 0;
-        Scale = std::ldexp(1.0, std::max(-64, std::min(64, Exponent)));
+        // The power of two is put together from the bits: std::ilogb alone would
+        // make the runner load libm at every start.
+        std::uint64_t Bits = 0;
+        std::memcpy(&Bits, &Width, sizeof Bits);
+        const int Exponent =
+            Width > 0 && Width < 1e300 ? 1023 - static_cast<int>((Bits >> 52) & 0x7FF) : 0;
+        const auto Power = static_cast<std::uint64_t>(std::max(-64, std::min(64, Exponent)) + 1023)
+                           << 52;
+        std::memcpy(&Scale, &Power, sizeof Scale);
     }
     bool Empty() const { return Count == 0; }
     std::size_t Size() const { return Count; }
