@@ -19,5 +19,10 @@ function(astar_runner_link_options target)
   # The sanitizers replace operator new, which a static runtime would hide.
   if(NOT ASTAR_SANITIZE)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    # The runtime's exact number conversions ask libm for two functions only,
+    # the rounding mode's getter and setter: taken from libm's archive, they
+    # spare every start of the runner the loading of libm.
+    target_link_options(${target} PRIVATE LINKER:-u,fegetround,-u,fesetround)
+    target_link_libraries(${target} PRIVATE -l:libm.a)
   endif()
 endfunction()

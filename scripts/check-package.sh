@@ -116,7 +116,8 @@ for lib in libpng16.so.16 libgif.so.7; do
 done
 ! grep -Eq '^lib(png|gif|z)[.0-9]*\.so' <<<"$needed" || fail "astar-grid-cli links a picture library: $needed"
 ! grep -q '^libQt' <<<"$needed$picture_needed" || fail "astar-grid-cli or its picture program links Qt"
-ok "the picture program links libpng and giflib shared, the runner neither, and neither links Qt"
+! grep -q '^libm\.so' <<<"$needed" || fail "astar-grid-cli links libm, which its every start then loads: $needed"
+ok "the picture program links libpng and giflib shared, the runner neither, nor libm, and neither links Qt"
 
 echo "== files"
 (cd "$work/root/usr" && find . -type f | sort) >"$work/package.files"
