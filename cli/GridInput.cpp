@@ -7,6 +7,7 @@
 #include "FileReader.h"
 #include "MapInput.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -63,8 +64,20 @@ std::vector<TAlgorithm> ParseAlgorithms(const std::string& Option,
     }
 }
 
+namespace {
+
+// The first map of a run lies in the program's own zero-filled image: the
+// system maps it untouched at start and takes it back at exit, without a call
+// to map or unmap the half megabyte (a short call makes one map only). Later
+// maps come from calloc, as this one is not cleared for reuse.
+alignas(TMap) unsigned char FirstMap[sizeof(TMap)];
+std::atomic<bool> FirstMapTaken{false};
+
+} // namespace
+
 void TMapRelease::operator()(TMap* Map) const {
-    std::free(Map);
+    if (static_cast<void*>(Map) != static_cast<void*>(FirstMap))
+        std::free(Map);
 }
 
 TMapOwner FreshMap() {
@@ -72,6 +85,8 @@ TMapOwner FreshMap() {
     // A cell is an aggregate whose every default is zero bits, so zeroed memory
     // already holds a map with every cell at its defaults; and calloc takes a block
     // this large fresh from the system, zero pages it neither clears nor touches.
+    if (!FirstMapTaken.exchange(true))
+        return TMapOwner(reinterpret_cast<TMap*>(FirstMap));
     void* Memory = std::calloc(1, sizeof(TMap));
     if (!Memory)
         throw std::bad_alloc();
