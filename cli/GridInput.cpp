@@ -5,6 +5,7 @@
 #include "BenchmarkGrid.h"
 #include "Command.h"
 #include "FileReader.h"
+#include "MapFile.h"
 #include "MapInput.h"
 
 #include <atomic>
@@ -102,11 +103,15 @@ TGridInput LoadGridInput(const std::string& Path, TRules Rules,
                          const std::optional<std::string>& Start,
                          const std::optional<std::string>& Finish, TMapGrid MapGrid) {
     TGridInput In;
-    In.Benchmark = IsBenchmarkMapFile(Path);
+    // A named file is opened once for a map file: its first bytes, as many as a
+    // map file has, tell a benchmark map and are the map file's whole content.
+    const bool Named = !IsStandardStream(Path);
+    const std::string Head = Named ? ReadRegularFilePrefix(Path, MapFileSize) : std::string();
+    In.Benchmark = Named && Head.compare(0, 4, "type") == 0;
     if (!In.Benchmark) {
         In.Map = FreshMap();
         InitMap(*In.Map, In.Start, In.Finish);
-        LoadPlacedMap(Path, Start, Finish, *In.Map, In.Start, In.Finish);
+        LoadPlacedMap(Path, Start, Finish, *In.Map, In.Start, In.Finish, Named ? &Head : nullptr);
         if (MapGrid == TMapGrid::Built)
             In.Grid = std::make_unique<TGrid>(GridFromMap(*In.Map));
         return In;

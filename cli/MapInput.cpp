@@ -41,7 +41,7 @@ void LoadMapInput(const std::string& Path, TMap& Map, TGridPoint& Start, TGridPo
 
 void LoadPlacedMap(const std::string& Path, const std::optional<std::string>& StartText,
                    const std::optional<std::string>& FinishText, TMap& Map, TGridPoint& Start,
-                   TGridPoint& Finish) {
+                   TGridPoint& Finish, const std::string* FileBytes) {
     // A named file's points are checked before it is read. What comes on
     // standard input is read first: only then is it known to be a map file,
     // whose cells the points are measured against, and not a benchmark map,
@@ -52,7 +52,10 @@ void LoadPlacedMap(const std::string& Path, const std::optional<std::string>& St
         WantStart = ParseCell("--start", StartText);
         WantFinish = ParseCell("--finish", FinishText);
     }
-    LoadMapInput(Path, Map, Start, Finish);
+    if (FileBytes)
+        DecodeMap(*FileBytes, Map, Start, Finish, Path);
+    else
+        LoadMapInput(Path, Map, Start, Finish);
     if (!PointsFirst) {
         WantStart = ParseCell("--start", StartText);
         WantFinish = ParseCell("--finish", FinishText);

@@ -25,10 +25,11 @@ void LoadMapInput(const std::string& Path, TMap& Map, TGridPoint& Start, TGridPo
 // Loads a map (LoadMapInput) and places the points given (X,Y, ParseCell) over
 // the file's own. Throws EUsageError for a point that is no cell, EInOutError,
 // or ECommandError naming the file when the map has no start or finish cell
-// and none was given.
+// and none was given. FileBytes, when given, are the named file's first bytes
+// (as many as a map file has), already read: the file is not opened again.
 void LoadPlacedMap(const std::string& Path, const std::optional<std::string>& StartText,
                    const std::optional<std::string>& FinishText, TMap& Map, TGridPoint& Start,
-                   TGridPoint& Finish);
+                   TGridPoint& Finish, const std::string* FileBytes = nullptr);
 
 // The same check of the two points, as a message; empty when both are placed.
 std::string MissingPoints(TGridPoint Start, TGridPoint Finish);
