@@ -162,6 +162,10 @@ done
 if ! grep -qx 'libstdc++.so.6' <<<"$needed"; then
   grep -q '^Files: libstdc++.a' "$copyright" || fail "astar-grid-cli carries the C++ runtime, but the copyright file does not say so"
 fi
+# Without libm.so the runtime's two rounding functions come from libm's archive.
+if ! grep -q '^libm\.so' <<<"$needed"; then
+  grep -q '^Files: libm.a' "$copyright" || fail "astar-grid-cli carries libm's rounding functions, but the copyright file does not say so"
+fi
 ok "copyright files name our licence and every library compiled in; changelogs of $version"
 
 echo "== programs from the unpacked root"
