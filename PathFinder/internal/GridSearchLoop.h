@@ -201,7 +201,7 @@ template <class Policy, class Cells> inline double EstimateScale(const Cells& C)
 // when a full list drops the push) and RemoveMin() (FindMin's entry; the last entry
 // moves into the hole).
 template <class Rules, class Policy, class Cells, class List, class Observer>
-TSearchOutcome RunGridLoop(Cells& Cell, TGridPoint Start, TGridPoint Finish, List& Open,
+TSearchOutcome RunGridLoop(Cells Cell, TGridPoint Start, TGridPoint Finish, List& Open,
                            Observer& Watch) {
     using namespace GridDetail;
     TSearchOutcome Out;
@@ -368,8 +368,8 @@ TSearchOutcome RunGridLoop(Cells& Cell, TGridPoint Start, TGridPoint Finish, Lis
 template <class Rules, class Policy, class Observer>
 TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint Start,
                            TGridPoint Finish, typename Policy::List& Open, Observer& Watch) {
-    GridDetail::TGridCells Cells(Grid, Search, Start, Finish);
-    return RunGridLoop<Rules, Policy>(Cells, Start, Finish, Open, Watch);
+    return RunGridLoop<Rules, Policy>(GridDetail::TGridCells(Grid, Search, Start, Finish), Start,
+                                      Finish, Open, Watch);
 }
 
 // Jump point search under the octile rules on a grid of one cost: from each jump

@@ -97,7 +97,6 @@ private:
 template <class List, class Observer>
 TSearchOutcome RunMapSearch(TGridPoint Start, TGridPoint Finish, TMap& Map, List& Open,
                             Observer& Watch) {
-    SearchDetail::TMapCells Cells(Map, Start, Finish);
-    return RunGridLoop<GridDetail::TWindowRules, GridDetail::TWindowPolicy>(Cells, Start, Finish,
-                                                                            Open, Watch);
+    return RunGridLoop<GridDetail::TWindowRules, GridDetail::TWindowPolicy>(
+        SearchDetail::TMapCells(Map, Start, Finish), Start, Finish, Open, Watch);
 }
