@@ -35,8 +35,6 @@ namespace {
 // A wall's step costs this much, as does reaching a cell never reached: no sum
 // through a wall can improve anything, so the steps need no wall test.
 constexpr std::uint32_t Unreached = 0x7fffffff;
-// Costs above this are refused, which keeps every sum well inside 31 bits.
-constexpr double DearestCost = 1000.0;
 
 // An entry of the ring: the cell in the low bits, the next entry of its bucket
 // above them (0 for none).
@@ -267,11 +265,7 @@ std::optional<double> CheapestCost(const TMap& Map, TGridPoint Start, TGridPoint
             const TCell& C = Map[X][Y];
             if (C.Terrain == trWall)
                 return 0;
-            if (!(C.Cost >= 1.0 && C.Cost <= DearestCost) ||
-                static_cast<double>(static_cast<std::uint32_t>(C.Cost)) != C.Cost)
-                throw std::invalid_argument(
-                    "a passable cell's cost is not a whole number from 1 to 1000");
-            return static_cast<std::uint32_t>(C.Cost);
+            return WholeStepCost(C.Cost);
         },
         Start, Finish);
 }

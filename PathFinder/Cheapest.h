@@ -7,7 +7,19 @@
 
 #include "Grid.h"
 
+#include <cstdint>
 #include <optional>
+#include <stdexcept>
+
+// A passable cell's Cost as the whole number the cheapest costs sum. Throws
+// std::invalid_argument unless it is a whole number from 1 to 1000, a bound that
+// keeps every route's sum of hundredths well inside 31 bits.
+inline std::uint32_t WholeStepCost(double Cost) {
+    if (!(Cost >= 1.0 && Cost <= 1000.0) ||
+        static_cast<double>(static_cast<std::uint32_t>(Cost)) != Cost)
+        throw std::invalid_argument("a passable cell's cost is not a whole number from 1 to 1000");
+    return static_cast<std::uint32_t>(Cost);
+}
 
 // The cost of the cheapest route from Start to Finish: 0 when they are one cell,
 // none when no route exists. Walls are never entered (a finish on a wall is never

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "OctileCheapest.h"
 
+#include "Cheapest.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -42,11 +44,7 @@ std::optional<TOctileCost> CheapestOctileCost(const TGrid& Grid, TGridPoint Star
     for (std::uint8_t T = 0; T <= LastTerrain; ++T) {
         if (T == trWall)
             continue;
-        const double C = Grid.Cost(T);
-        if (!(C >= 1.0 && C <= 1000.0) || static_cast<double>(static_cast<int>(C)) != C)
-            throw std::invalid_argument(
-                "a passable cell's cost is not a whole number from 1 to 1000");
-        Whole[T] = static_cast<std::int64_t>(C);
+        Whole[T] = WholeStepCost(Grid.Cost(T));
     }
     const std::uint8_t* const Terrain = Grid.Data();
     const auto Stride = static_cast<std::ptrdiff_t>(Grid.Stride());
