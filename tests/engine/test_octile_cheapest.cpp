@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,27 @@ TEST(OctileCost, FollowsTheOctileRules) {
         if (Got) {
             EXPECT_EQ(Got->Straight, C.Want->Straight) << C.Why;
             EXPECT_EQ(Got->Diagonal, C.Want->Diagonal) << C.Why;
+        }
+    }
+}
+
+TEST(OctileCost, RefusesACostThatIsNotAWholeNumberFrom1To1000) {
+    const struct {
+        double Cost;
+        bool Refused;
+    } Cases[] = {
+        {1.0, false},   {1000.0, false}, {1.5, true},          {0.0, true},
+        {1001.0, true}, {-3.0, true},    {std::nan(""), true},
+    };
+    for (const auto& C : Cases) {
+        TGrid G = GridOf({"..3"});
+        G.SetCost(trWeight3, C.Cost);
+        if (C.Refused) {
+            EXPECT_THROW(CheapestOctileCost(G, {1, 1}, {3, 1}), std::invalid_argument) << C.Cost;
+        } else {
+            const std::optional<TOctileCost> Got = CheapestOctileCost(G, {1, 1}, {3, 1});
+            ASSERT_TRUE(Got) << C.Cost;
+            EXPECT_EQ(Got->Straight, 1 + static_cast<std::int64_t>(C.Cost)) << C.Cost;
         }
     }
 }
