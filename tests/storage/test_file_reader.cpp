@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -123,6 +127,75 @@ TEST(FileReaderMemory, ReadsAFileWithRoomForItOnceAndAHalf) {
         }
     });
     EXPECT_TRUE(O.Passed()) << O.Describe();
+}
+
+// The lines of Text split the obvious way: a last line without its LF counts, a
+// text that ends in LF has no empty line after it.
+std::vector<std::string> SplitLines(const std::string& Text) {
+    std::vector<std::string> Lines;
+    std::size_t From = 0;
+    while (From < Text.size()) {
+        const std::size_t End = std::min(Text.find('\n', From), Text.size());
+        Lines.push_back(Text.substr(From, End - From));
+        From = End + 1;
+    }
+    return Lines;
+}
+
+struct TLinesCase {
+    const char* Name;
+    std::string Text;
+};
+
+void PrintTo(const TLinesCase& C, std::ostream* S) {
+    *S << C.Name;
+}
+
+constexpr std::size_t Piece = std::size_t(1) << 20; // what TTextLines reads at a time
+
+const TLinesCase LinesCases[] = {
+    {"Empty", ""},
+    {"LastLineWithoutBreak", "type octile\nheight 2\nmap"},
+    {"EmptyLinesKept", "a\n\n\nb\n"},
+    {"OnlyBreaks", "\n\n"},
+    {"CarriageReturnKept", "a\r\nb\r\n"},
+    {"BreakLastInAPiece", std::string(Piece - 1, 'x') + "\nyy\n"},
+    {"BreakFirstInAPiece", std::string(Piece, 'x') + "\nyy"},
+    {"LineAcrossAPiece", std::string(Piece - 5, 'x') + "\n" + std::string(10, 'y') + "\nz"},
+    {"LineLongerThanTwoPieces", "a\n" + Pattern(2 * Piece + 17) + "\nb\n"},
+};
+
+class TextLines : public ::testing::TestWithParam<TLinesCase> {};
+
+TEST_P(TextLines, GivesEveryLineWithoutItsBreak) {
+    TTempDir Dir;
+    const std::string Path = Dir.File("lines.txt");
+    WriteBytes(Path, GetParam().Text);
+    TTextLines Lines(Path, GetParam().Text.size());
+    std::vector<std::string> Got;
+    for (std::string_view Line; Lines.Next(Line);)
+        Got.emplace_back(Line);
+    EXPECT_EQ(Got, SplitLines(GetParam().Text));
+    std::string_view After;
+    EXPECT_FALSE(Lines.Next(After)); // the end stays the end
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextLines, ::testing::ValuesIn(LinesCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(TextLinesLimit, RefusesAFileLargerThanTheLimit) {
+    TTempDir Dir;
+    const std::string Path = Dir.File("lines.txt");
+    WriteBytes(Path, "ab\ncd\n");
+    TTextLines Lines(Path, 5);
+    std::string_view Line;
+    try {
+        while (Lines.Next(Line)) {
+        }
+        ADD_FAILURE() << "a file of 6 bytes read under a limit of 5";
+    } catch (const EInOutError& E) {
+        EXPECT_EQ(std::string(E.what()), "larger than 5 bytes");
+    }
 }
 
 } // namespace
