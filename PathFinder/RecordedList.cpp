@@ -10,9 +10,12 @@ bool Positioned(const TSearchRecord& Record) {
     return !Record.Events.empty() && Record.Events.front().Position > 0;
 }
 
-std::vector<TListEntry>::iterator Find(std::vector<TListEntry>& List, TGridPoint Cell) {
-    return std::find_if(List.begin(), List.end(),
-                        [Cell](const TListEntry& E) { return PointsEqual(E.Cell, Cell); });
+// Where Cell is listed, or List.size() when it is not.
+std::size_t IndexOf(const std::vector<TListEntry>& List, TGridPoint Cell) {
+    return static_cast<std::size_t>(
+        std::find_if(List.begin(), List.end(),
+                     [Cell](const TListEntry& E) { return PointsEqual(E.Cell, Cell); }) -
+        List.begin());
 }
 
 } // namespace
@@ -29,9 +32,9 @@ std::vector<TListEntry> OpenListAfter(const TSearchRecord& Record, int Step) {
             List.push_back({E.Cell, E.G, E.F});
             break;
         case TSearchEventKind::Improved:
-            if (const auto It = Find(List, E.Cell); It != List.end()) {
-                It->G = E.G;
-                It->F = E.F;
+            if (const std::size_t At = IndexOf(List, E.Cell); At < List.size()) {
+                List[At].G = E.G;
+                List[At].F = E.F;
             } else {
                 // A closed cell given a cheaper route goes back on the list.
                 List.push_back({E.Cell, E.G, E.F});
@@ -43,8 +46,8 @@ std::vector<TListEntry> OpenListAfter(const TSearchRecord& Record, int Step) {
                 if (E.MovedFrom > 0)
                     List[Hole] = List[static_cast<std::size_t>(E.MovedFrom) - 1];
                 List.pop_back();
-            } else if (const auto It = Find(List, E.Cell); It != List.end()) {
-                List.erase(It);
+            } else if (const std::size_t At = IndexOf(List, E.Cell); At < List.size()) {
+                List.erase(List.begin() + static_cast<std::ptrdiff_t>(At));
             }
             break;
         case TSearchEventKind::Dropped: // never listed
@@ -62,10 +65,8 @@ int NextChosen(const TSearchRecord& Record, const std::vector<TListEntry>& Entri
     const TSearchEvent& E = Record.Events[Record.StepFirst(Step + 1)];
     if (E.Position > 0)
         return E.Position - 1;
-    for (std::size_t i = 0; i < Entries.size(); ++i)
-        if (PointsEqual(Entries[i].Cell, E.Cell))
-            return static_cast<int>(i);
-    return -1;
+    const std::size_t At = IndexOf(Entries, E.Cell);
+    return At < Entries.size() ? static_cast<int>(At) : -1;
 }
 
 namespace {
