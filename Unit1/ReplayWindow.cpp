@@ -65,11 +65,6 @@ void DrawFrame(TCanvas& Canvas, TGridPoint P, TColor Colour) {
     Canvas.FillRect(R - 2, T, R, B);
 }
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QKeyEvent>
-#include <QScreen>
-#include <QStandardItemModel>
 // A slider with the focus keeps its own keys from the window's shortcuts, so the
 // arrows move it rather than the step.
 class TOwnKeys : public QObject {
