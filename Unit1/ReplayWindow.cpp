@@ -647,14 +647,6 @@ void TReplayWindow::Show() {
     StepLabel->setText(Shown < Count
                            ? QStringLiteral("Шаг %1 из %2 · %3").arg(Shown).arg(Expansions).arg(End)
                            : QStringLiteral("Конец: ") + End);
-    BackButton->setEnabled(Shown > 0);
-    ToStartButton->setEnabled(Shown > 0);
-    ForwardButton->setEnabled(Shown < Count);
-    ToEndButton->setEnabled(Shown < Count);
-    {
-        const QSignalBlocker Quiet(PositionSlider);
-        PositionSlider->setValue(Shown);
-    }
 
     const TSearchRecord& Record = Search->Record();
     ListModel->ShowStep(Record, Shown);

@@ -815,6 +815,10 @@ void TReplayTest::secondPaneStepsTogether() {
     // Whichever ends first stays at its end while the other goes on.
     const int Shorter = std::min(First, Second);
     R->GoTo(Shorter + 1);
+    // The steps and the slider go by the longer search, not by the one shown on the left.
+    QCOMPARE(R->PositionSlider->value(), std::min(Shorter + 1, R->StepCount()));
+    QCOMPARE(R->ForwardButton->isEnabled(), Shorter + 1 < R->StepCount());
+    QCOMPARE(R->ToEndButton->isEnabled(), Shorter + 1 < R->StepCount());
     if (Second < First) {
         QCOMPARE(R->SecondPicture->Picture(), OwnEnd);
         QVERIFY(R->Picture->Picture() != ImageOf(RenderMapPicture(Map)));
