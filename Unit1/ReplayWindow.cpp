@@ -575,14 +575,12 @@ namespace {
 // Asks Dialog for a name and writes what Bytes gives there, as every save of the
 // program writes: one safe writer, its errors in the error report.
 template <class F> void SaveThrough(TFileDialog& Dialog, F&& Bytes) {
-    try {
+    Guarded([&] {
         Dialog.FileName = QStringLiteral("*.") + Dialog.DefaultExt;
         if (!Dialog.Execute())
             return;
         WriteFileSafely(FilePath(Dialog.FileName), Bytes());
-    } catch (const std::exception& E) {
-        ShowErrorReport(QString::fromUtf8(E.what()));
-    }
+    });
 }
 
 } // namespace
