@@ -30,6 +30,20 @@ void CheckOptions(const TAnimationOptions& Options) {
             throw std::invalid_argument("a frame is shown for 0 to 655350 ms");
 }
 
+// The steps a frame shows: every Every-th from 0, and Last.
+std::vector<int> FrameSteps(int Last, int Every) {
+    std::vector<int> Steps;
+    for (int K = 0; K < Last; K += Every)
+        Steps.push_back(K);
+    Steps.push_back(Last);
+    return Steps;
+}
+
+// The last frame is held, for at least one delay.
+int FrameDelay(const TAnimationOptions& Options, bool Last) {
+    return Last ? std::max(Options.HoldMs, Options.DelayMs) : Options.DelayMs;
+}
+
 } // namespace
 
 std::string AnimateSearch(const TMap& Map, TGridPoint Start, TGridPoint Finish,
@@ -43,18 +57,14 @@ std::string AnimateSearch(TRecordedSearch& Search, const TAnimationOptions& Opti
 
     const std::vector<TGridPoint> Path = Search.PathCells();
 
-    std::vector<int> Steps;
-    for (int K = 0; K < Search.Expansions(); K += Options.Every)
-        Steps.push_back(K);
-    Steps.push_back(Search.Expansions());
+    const std::vector<int> Steps = FrameSteps(Search.Expansions(), Options.Every);
     const std::size_t Frames = Steps.size() + Path.size();
 
     TGifAnimation Gif(PictureSize, PictureSize, MapColours());
     TPixelBuffer Picture(PictureSize, PictureSize);
     TCanvas Canvas(Picture);
     auto Add = [&](std::size_t Index) {
-        const bool Last = Index + 1 == Frames;
-        Gif.AddFrame(Picture, Last ? std::max(Options.HoldMs, Options.DelayMs) : Options.DelayMs);
+        Gif.AddFrame(Picture, FrameDelay(Options, Index + 1 == Frames));
     };
     std::size_t Index = 0;
     for (int K : Steps) {
@@ -86,10 +96,7 @@ std::string AnimateComparison(const TMap& Map, TGridPoint Start, TGridPoint Fini
     // Step k shows each search after its k-th expansion, or at its end (its
     // expansions and one) once it has no more.
     const int Last = std::max(Left.Expansions(), Right.Expansions()) + 1;
-    std::vector<int> Steps;
-    for (int K = 0; K < Last; K += Options.Every)
-        Steps.push_back(K);
-    Steps.push_back(Last);
+    const std::vector<int> Steps = FrameSteps(Last, Options.Every);
 
     const int Width = 2 * PictureSize + ComparisonGap;
     TGifAnimation Gif(Width, PictureSize, MapColours());
@@ -104,8 +111,7 @@ std::string AnimateComparison(const TMap& Map, TGridPoint Start, TGridPoint Fini
     for (std::size_t i = 0; i < Steps.size(); ++i) {
         Put(Left, Steps[i], 0);
         Put(Right, Steps[i], PictureSize + ComparisonGap);
-        const bool End = i + 1 == Steps.size();
-        Gif.AddFrame(Frame, End ? std::max(Options.HoldMs, Options.DelayMs) : Options.DelayMs);
+        Gif.AddFrame(Frame, FrameDelay(Options, i + 1 == Steps.size()));
     }
     return Gif.Finish();
 }
