@@ -40,7 +40,6 @@ TZeroedBlock::TZeroedBlock(std::size_t Bytes) {
                 munmap(reinterpret_cast<void*>(Aligned + Length), Tail);
             Data_ = reinterpret_cast<void*>(Aligned);
             madvise(Data_, Length, MADV_HUGEPAGE);
-            Bytes_ = Bytes;
             Mapped = Length;
             return;
         }
@@ -51,7 +50,6 @@ TZeroedBlock::TZeroedBlock(std::size_t Bytes) {
     Data_ = std::calloc(Bytes, 1);
     if (Data_ == nullptr)
         throw std::bad_alloc();
-    Bytes_ = Bytes;
 }
 
 TZeroedBlock::~TZeroedBlock() {

@@ -31,16 +31,13 @@ public:
     ~TZeroedBlock();
 
     void* Data() const { return Data_; }
-    std::size_t Bytes() const { return Bytes_; }
 
 private:
     void Swap(TZeroedBlock& Other) noexcept {
         std::swap(Data_, Other.Data_);
-        std::swap(Bytes_, Other.Bytes_);
         std::swap(Mapped, Other.Mapped);
     }
     void* Data_ = nullptr;
-    std::size_t Bytes_ = 0;
     std::size_t Mapped = 0; // the length of the mapping, or 0 for the heap's memory
 };
 

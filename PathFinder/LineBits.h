@@ -24,7 +24,6 @@ public:
         const std::uint64_t Bit = std::uint64_t{1} << (P % 64);
         W = On ? W | Bit : W & ~Bit;
     }
-    bool At(std::size_t L, std::size_t P) const { return (Line(L)[P / 64] >> (P % 64) & 1) != 0; }
 
     // From position P of line L onwards (Up) or backwards: the first position
     // where the line stops (-1) at a clear bit, or ends at Finish or where a set
