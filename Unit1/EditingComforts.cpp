@@ -6,7 +6,6 @@
 #include "FileDialog.h"
 #include "Picture.h"
 #include "Png.h"
-#include "SafeFile.h"
 #include "Unit1.h"
 
 #include <QDragEnterEvent>
@@ -197,13 +196,7 @@ void TEditingComforts::MapFileUsed(const QString& Name) {
 }
 
 void TEditingComforts::SavePicture() {
-    SavePictureDialog->FileName = QStringLiteral("*.png");
-    if (!SavePictureDialog->Execute())
-        return;
-    Guarded([&] {
-        const std::string Bytes = EncodePng(Form.Image1->Pixels());
-        WriteFileSafely(FilePath(SavePictureDialog->FileName), Bytes);
-    });
+    SaveThroughDialog(*SavePictureDialog, [this] { return EncodePng(Form.Image1->Pixels()); });
 }
 
 void TEditingComforts::AddMenuItems(QMenu& Menu) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "FileDialog.h"
 
+#include "ErrorReport.h"
+#include "SafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -76,4 +79,13 @@ bool TFileDialog::Execute() {
 
 std::string FilePath(const QString& Name) {
     return QFile::encodeName(Name).toStdString();
+}
+
+void SaveThroughDialog(TFileDialog& Dialog, const std::function<std::string()>& Bytes) {
+    Guarded([&] {
+        Dialog.FileName = QStringLiteral("*.") + Dialog.DefaultExt;
+        if (!Dialog.Execute())
+            return;
+        WriteFileSafely(FilePath(Dialog.FileName), Bytes());
+    });
 }

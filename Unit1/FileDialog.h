@@ -37,3 +37,8 @@ void SetFileDialogAnswer(TFileDialogAnswer Answer);
 
 // A name as the dialogs give it, in the form the system's file calls take.
 std::string FilePath(const QString& Name);
+
+// Asks Dialog, its name reset to its extension's pattern, for a file and writes
+// what Bytes gives there, as every save of the program writes: one safe writer,
+// its errors in the error report.
+void SaveThroughDialog(TFileDialog& Dialog, const std::function<std::string()>& Bytes);

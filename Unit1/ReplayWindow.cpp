@@ -10,7 +10,6 @@
 #include "OpenListView.h"
 #include "Picture.h"
 #include "RecordedList.h"
-#include "SafeFile.h"
 #include "SearchAnimation.h"
 #include "SearchRecord.h"
 #include "SearchTrace.h"
@@ -570,25 +569,10 @@ TAnimationOptions TReplayWindow::GifOptions() const {
     return O;
 }
 
-namespace {
-
-// Asks Dialog for a name and writes what Bytes gives there, as every save of the
-// program writes: one safe writer, its errors in the error report.
-template <class F> void SaveThrough(TFileDialog& Dialog, F&& Bytes) {
-    Guarded([&] {
-        Dialog.FileName = QStringLiteral("*.") + Dialog.DefaultExt;
-        if (!Dialog.Execute())
-            return;
-        WriteFileSafely(FilePath(Dialog.FileName), Bytes());
-    });
-}
-
-} // namespace
-
 void TReplayWindow::SaveGif() {
     if (!Search)
         return;
-    SaveThrough(*GifDialog, [this] {
+    SaveThroughDialog(*GifDialog, [this] {
         // With two panes, both side by side as render --animate --compare draws them.
         return Second ? AnimateComparison(*Copy, Search->Start(), Search->Finish(),
                                           TRules::AstarGrid, TAlgorithm::AstarGrid, Second->Rules(),
@@ -600,7 +584,7 @@ void TReplayWindow::SaveGif() {
 void TReplayWindow::SaveTrace() {
     if (!Search)
         return;
-    SaveThrough(*TraceDialog, [this] {
+    SaveThroughDialog(*TraceDialog, [this] {
         std::string Text;
         for (const std::string& Line : TraceLines(Search->Record(), false))
             Text += Line + '\n';
