@@ -83,10 +83,6 @@ int Grab(Display* D, Window W, const char* Out) {
     return 0;
 }
 
-} // namespace
-
-namespace {
-
 // A small window at the screen's top left corner that drags File's address
 // away when a button is pressed on it, as a file manager does; prints the
 // action the drop target took, or "ignored".
