@@ -7,9 +7,9 @@
 #include "GridSearch.h"
 #include "PathFinder.h"
 
-class TRecordedSearch;
-
 #include <string>
+
+class TRecordedSearch;
 
 struct TAnimationOptions {
     int Every = 1;     // expansions from one frame to the next, 1 or more

@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <new>
 #include <string>
 
 TMap Map;
