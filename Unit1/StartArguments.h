@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The program's own command line: a map file to open at start, --help and
-// --version. Qt's options (-platform, -style, ...) are Qt's: --help and
-// --version are answered before Qt sees the arguments, so they need no
-// display; the map file is picked from what Qt leaves.
+// --version. Qt's options (-platform, -style, ...) are Qt's: --help,
+// --version and a refusal are answered before Qt sees the arguments, so they
+// need no display; the map file is picked from what Qt leaves.
 #pragma once
 
 #include <string>
@@ -15,8 +15,11 @@ struct TStartArguments {
     std::string Error;   // what is wrong, for TAction::Error
 };
 
-// Looks only for --help (or -h) and --version, up to a "--": anything else may
-// be an option of Qt's and waits for it. Window when neither is there.
+// The whole command line before Qt has seen it: --help (or -h) and --version
+// up to a "--", and otherwise what StartArguments will make of what Qt is
+// going to leave, so a command line that would be refused is refused before
+// anything needs a display. Its map file is for checking only: the one to open
+// is what StartArguments finds once Qt has run.
 TStartArguments EarlyStartArguments(const std::vector<std::string>& Arguments);
 
 // The arguments Qt left, the program's name first: at most one map file; an

@@ -4,8 +4,8 @@
 // save the log asks whether to close all the same, and the signals of a
 // logout, a closed terminal or Ctrl+C close the window as its close button
 // does, in the window and in the real program; the real program opens a map
-// named on its command line, and answers --help and --version without a
-// display.
+// named on its command line, and answers --help and --version, or refuses a
+// bad command line, without a display.
 
 #include "WindowFixture.h"
 
@@ -123,8 +123,8 @@ private slots:
     void startArguments();
     void mapGivenAtStart_data();
     void mapGivenAtStart();
-    void helpAndVersionNeedNoDisplay_data();
-    void helpAndVersionNeedNoDisplay();
+    void commandLineAnsweredWithoutDisplay_data();
+    void commandLineAnsweredWithoutDisplay();
 
 private:
     std::optional<QTemporaryDir> Temp;
@@ -419,43 +419,72 @@ void TFilesTest::startArguments_data() {
     QTest::addColumn<int>("Action");
     QTest::addColumn<QString>("MapFile");
     QTest::addColumn<QString>("Error");
+    QTest::addColumn<bool>("QtOptions"); // left for Qt to take out first
     using A = TStartArguments::TAction;
     QTest::newRow("none") << QStringList{} << int(A::Window) << ""
-                          << "";
+                          << "" << false;
     QTest::newRow("a map") << QStringList{"a.map"} << int(A::Window) << "a.map"
-                           << "";
+                           << "" << false;
     QTest::newRow("--help") << QStringList{"--help"} << int(A::Help) << ""
-                            << "";
+                            << "" << false;
     QTest::newRow("-h after a map") << QStringList{"a.map", "-h"} << int(A::Help) << ""
-                                    << "";
+                                    << "" << false;
     QTest::newRow("--version") << QStringList{"--version"} << int(A::Version) << ""
-                               << "";
+                               << "" << false;
     QTest::newRow("after --, a file")
         << QStringList{"--", "--version"} << int(A::Window) << "--version"
-        << "";
+        << "" << false;
     QTest::newRow("a dash alone is a file") << QStringList{"-"} << int(A::Window) << "-"
-                                            << "";
+                                            << "" << false;
     QTest::newRow("an unknown option") << QStringList{"--bogus"} << int(A::Error) << ""
-                                       << "unknown option --bogus";
+                                       << "unknown option --bogus" << false;
     QTest::newRow("two maps") << QStringList{"a.map", "b.map"} << int(A::Error) << ""
-                              << "one map file at a time";
+                              << "one map file at a time" << false;
     QTest::newRow("an empty name") << QStringList{""} << int(A::Error) << ""
-                                   << "an empty file name";
+                                   << "an empty file name" << false;
+    QTest::newRow("Qt's options with one dash or two")
+        << QStringList{"-platform", "offscreen", "--style", "fusion", "-reverse", "a.map"}
+        << int(A::Window) << "a.map"
+        << "" << true;
+    QTest::newRow("a value after =")
+        << QStringList{"-stylesheet=x.qss", "a.map"} << int(A::Window) << "a.map"
+        << "" << true;
+    QTest::newRow("a Qt option's value is not the map")
+        << QStringList{"-style", "a.map", "b.map"} << int(A::Window) << "b.map"
+        << "" << true;
+    QTest::newRow("Qt takes its options after -- too")
+        << QStringList{"a.map", "--", "-reverse"} << int(A::Window) << "a.map"
+        << "" << true;
+    QTest::newRow("an unknown option beside Qt's")
+        << QStringList{"-style", "fusion", "--bogus"} << int(A::Error) << ""
+        << "unknown option --bogus" << true;
+    QTest::newRow("two maps beside Qt's")
+        << QStringList{"-reverse", "a.map", "b.map"} << int(A::Error) << ""
+        << "one map file at a time" << true;
+    QTest::newRow("-platform= is not Qt's")
+        << QStringList{"-platform=offscreen"} << int(A::Error) << ""
+        << "unknown option -platform=offscreen" << true;
 }
 
-// What Qt left of the command line.
+// The whole command line before Qt, and, where it holds none of Qt's options,
+// what Qt left of it: the two agree.
 void TFilesTest::startArguments() {
     QFETCH(QStringList, Arguments);
     QFETCH(int, Action);
     QFETCH(QString, MapFile);
     QFETCH(QString, Error);
+    QFETCH(bool, QtOptions);
     std::vector<std::string> List{"astar-grid"};
     for (const QString& A : Arguments)
         List.push_back(A.toStdString());
-    const TStartArguments Result = StartArguments(List);
-    QCOMPARE(int(Result.Action), Action);
-    QCOMPARE(QString::fromStdString(Result.MapFile), MapFile);
-    QCOMPARE(QString::fromStdString(Result.Error), Error);
+    std::vector<TStartArguments> Results{EarlyStartArguments(List)};
+    if (!QtOptions)
+        Results.push_back(StartArguments(List));
+    for (const TStartArguments& Result : Results) {
+        QCOMPARE(int(Result.Action), Action);
+        QCOMPARE(QString::fromStdString(Result.MapFile), MapFile);
+        QCOMPARE(QString::fromStdString(Result.Error), Error);
+    }
 }
 
 void TFilesTest::mapGivenAtStart_data() {
@@ -483,31 +512,53 @@ void TFilesTest::mapGivenAtStart() {
              Cp1251(QStringLiteral("Открыта карта: ") + Path + "\n" + ExitLine + "\n"));
 }
 
-void TFilesTest::helpAndVersionNeedNoDisplay_data() {
-    QTest::addColumn<QString>("Argument");
-    QTest::addColumn<QString>("Starts");
-    QTest::newRow("--help") << "--help"
-                            << "Usage: astar-grid [FILE.map]\n";
-    QTest::newRow("--version") << "--version"
-                               << "astar-grid ";
+void TFilesTest::commandLineAnsweredWithoutDisplay_data() {
+    QTest::addColumn<QStringList>("Arguments");
+    QTest::addColumn<int>("Status");
+    QTest::addColumn<QString>("Starts");   // what standard output begins with; empty for none
+    QTest::addColumn<QString>("Contains"); // and holds further on
+    QTest::addColumn<QString>("Error");    // standard error, all of it
+    const QString More = QStringLiteral("\nRun 'astar-grid --help' for more.\n");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: astar-grid [FILE.map]\n"
+                            << "--version"
+                            << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "astar-grid "
+                               << "MIT"
+                               << "";
+    QTest::newRow("an unknown option")
+        << QStringList{"--bogus"} << 2 << ""
+        << "" << QStringLiteral("astar-grid: unknown option --bogus") + More;
+    QTest::newRow("two maps") << QStringList{"a.map", "b.map"} << 2 << ""
+                              << "" << QStringLiteral("astar-grid: one map file at a time") + More;
+    QTest::newRow("an unknown option after Qt's")
+        << QStringList{"-style", "fusion", "-bogus"} << 2 << ""
+        << "" << QStringLiteral("astar-grid: unknown option -bogus") + More;
 }
 
-void TFilesTest::helpAndVersionNeedNoDisplay() {
-    QFETCH(QString, Argument);
+// The real program with no display to open: what it prints and its exit
+// status, and nothing from Qt.
+void TFilesTest::commandLineAnsweredWithoutDisplay() {
+    QFETCH(QStringList, Arguments);
+    QFETCH(int, Status);
     QFETCH(QString, Starts);
+    QFETCH(QString, Contains);
+    QFETCH(QString, Error);
     QProcess Program;
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         Env.remove(QString::fromLatin1(Name));
     Program.setProcessEnvironment(Env);
-    Program.start(QStringLiteral(ASTAR_GRID_PROGRAM), {Argument});
+    Program.setWorkingDirectory(Folder);
+    Program.start(QStringLiteral(ASTAR_GRID_PROGRAM), Arguments);
     QVERIFY(Program.waitForFinished(20000));
     QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(Program.exitCode(), 0);
+    QCOMPARE(Program.exitCode(), Status);
     const QString Out = QString::fromUtf8(Program.readAllStandardOutput());
-    QVERIFY2(Out.startsWith(Starts), qPrintable(Out));
-    QVERIFY(Out.contains(Argument == "--help" ? "--version" : "MIT"));
-    QCOMPARE(Program.readAllStandardError(), QByteArray());
+    if (Starts.isEmpty())
+        QCOMPARE(Out, QString());
+    else
+        QVERIFY2(Out.startsWith(Starts) && Out.contains(Contains), qPrintable(Out));
+    QCOMPARE(QString::fromUtf8(Program.readAllStandardError()), Error);
 }
 
 QTEST_MAIN(TFilesTest)
