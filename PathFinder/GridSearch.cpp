@@ -3,6 +3,7 @@
 
 #include "GridRecord.h"
 #include "GridSearchLoop.h"
+#include "OpenList.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -99,6 +100,14 @@ TGrid GridFromMap(const TMap& Map) {
     return Grid;
 }
 
+TGrid GridFromTerrain(const TTerrainCodes& Terrain) {
+    TGrid Grid(MapSize, MapSize);
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y)
+            Grid.SetTerrain({X, Y}, Terrain[CellIndex({X, Y})]);
+    return Grid;
+}
+
 std::string RefusalOf(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm) {
     if (Algorithm != TAlgorithm::Jps)
         return {};
@@ -125,6 +134,22 @@ void TGridSearch::Begin(const TGrid& Grid, TGridPoint Start, TGridPoint Finish) 
     Start_ = Start;
     Finish_ = Finish;
     Found_ = false;
+}
+
+bool TGridSearch::FitsFieldList(const TGrid& Grid) {
+    // The list's cells are grid indices of 16 bits, which every such grid's fit.
+    return static_cast<long>(Grid.Width()) * Grid.Height() <= OpenListCapacity;
+}
+
+TFastOpenList& TGridSearch::FieldList() {
+    // Left unset: the list writes each slot before it reads it.
+    if (!FieldList_.List)
+        FieldList_.List.reset(new TFastOpenList);
+    return *FieldList_.List;
+}
+
+void TGridSearch::TFieldListSlot::TDelete::operator()(TFastOpenList* List) const {
+    delete List;
 }
 
 TSearchOutcome TGridSearch::Run(const TGrid& Grid, TGridPoint Start, TGridPoint Finish,

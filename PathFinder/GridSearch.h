@@ -15,12 +15,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 constexpr int MaxGridSide = 4096;
+
+class TFastOpenList;
 
 // The window's rules: a step costs the entered cell's cost times 1 straight or
 // 1.42 diagonally, and a diagonal step may pass between two walls. The octile
@@ -100,6 +103,8 @@ private:
 
 // The field of a map (56 x 56) as a grid: terrain and cost of every cell.
 TGrid GridFromMap(const TMap& Map);
+// The same from a map's terrain codes alone.
+TGrid GridFromTerrain(const TTerrainCodes& Terrain);
 
 // Empty when the search may run on the grid under the rules, else why not: jump
 // point search wants the octile rules and one cost for every passable cell.
@@ -148,6 +153,11 @@ public:
     void SetFound(bool F) { Found_ = F; }
     GridDetail::TPositionList WindowList;
     GridDetail::TBestFirstHeap Heap;
+    // The window's own list, for the window's search on a grid of no more cells than
+    // its field: a slot for every cell, so nothing to grow and nothing to set up.
+    // Made at the first such search; a copy of the search makes its own.
+    static bool FitsFieldList(const TGrid& Grid);
+    TFastOpenList& FieldList();
 
 private:
     std::uint32_t StateOf(TGridPoint P) const {
@@ -167,4 +177,15 @@ private:
     std::size_t Stride = 0;
     TGridPoint Start_ = NoPoint, Finish_ = NoPoint;
     bool Found_ = false;
+    struct TFieldListSlot {
+        struct TDelete {
+            void operator()(TFastOpenList* List) const;
+        };
+        TFieldListSlot() = default;
+        TFieldListSlot(const TFieldListSlot&) {}
+        TFieldListSlot& operator=(const TFieldListSlot&) { return *this; }
+        TFieldListSlot(TFieldListSlot&&) noexcept = default;
+        TFieldListSlot& operator=(TFieldListSlot&&) noexcept = default;
+        std::unique_ptr<TFastOpenList, TDelete> List;
+    } FieldList_;
 };

@@ -50,28 +50,39 @@ void CheckMapBytes(std::string_view Bytes, const std::string& Path) {
     }
 }
 
-// Puts the checked bytes into the map, and each terrain code into Terrain(X, Y).
-template <class TEachTerrain>
-void PutMapBytes(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
-                 TEachTerrain&& Terrain) {
+// Hands each checked cell's codes to Cell(X, Y, Terrain, Mark) and finds both points.
+template <class TEachCell>
+void ReadCells(std::string_view Bytes, TGridPoint& StartPoint, TGridPoint& FinishPoint,
+               TEachCell&& Cell) {
     const auto* const Data = reinterpret_cast<const unsigned char*>(Bytes.data());
     TGridPoint Start = NoPoint;
     TGridPoint Finish = NoPoint;
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y) {
             const std::size_t At = CellOffset(X, Y);
-            TCell& C = Map[X][Y];
-            SetTerrain(C, Data[At]);
-            C.Mark = Data[At + 1];
-            Terrain(X, Y, Data[At]);
+            const std::uint8_t Mark = Data[At + 1];
+            Cell(X, Y, Data[At], Mark);
             // Later cells win, as they would reading the file in order.
-            if (C.Mark == mkStart)
+            if (Mark == mkStart)
                 Start = {X, Y};
-            else if (C.Mark == mkFinish)
+            else if (Mark == mkFinish)
                 Finish = {X, Y};
         }
     StartPoint = Start;
     FinishPoint = Finish;
+}
+
+// Puts the checked bytes into the map, and each terrain code into Terrain(X, Y).
+template <class TEachTerrain>
+void PutMapBytes(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
+                 TEachTerrain&& Terrain) {
+    ReadCells(Bytes, StartPoint, FinishPoint,
+              [&](int X, int Y, std::uint8_t Code, std::uint8_t Mark) {
+                  TCell& C = Map[X][Y];
+                  SetTerrain(C, Code);
+                  C.Mark = Mark;
+                  Terrain(X, Y, Code);
+              });
 }
 
 } // namespace
@@ -88,6 +99,15 @@ void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridP
     PutMapBytes(Bytes, Map, StartPoint, FinishPoint, [&Terrain](int X, int Y, std::uint8_t Code) {
         Terrain[CellIndex({X, Y})] = Code;
     });
+}
+
+void DecodeMapTerrain(std::string_view Bytes, TTerrainCodes& Terrain, TGridPoint& StartPoint,
+                      TGridPoint& FinishPoint, const std::string& Path) {
+    CheckMapBytes(Bytes, Path);
+    ReadCells(Bytes, StartPoint, FinishPoint,
+              [&Terrain](int X, int Y, std::uint8_t Code, std::uint8_t) {
+                  Terrain[CellIndex({X, Y})] = Code;
+              });
 }
 
 TMapBytes SavedMapBytes(const TMap& Map) {

@@ -31,6 +31,12 @@ void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridP
 void DecodeMap(std::string_view Bytes, TMap& Map, TGridPoint& StartPoint, TGridPoint& FinishPoint,
                TTerrainCodes& Terrain, const std::string& Path);
 
+// The same checks, with each field cell's terrain code put into Terrain alone (the
+// frame's codes are left as they are) and both points: for a search on a grid of
+// the field, which never reads the map's cells.
+void DecodeMapTerrain(std::string_view Bytes, TTerrainCodes& Terrain, TGridPoint& StartPoint,
+                      TGridPoint& FinishPoint, const std::string& Path);
+
 // The bytes a save writes: the map with every search mark as mkNone.
 TMapBytes SavedMapBytes(const TMap& Map);
 

@@ -365,9 +365,9 @@ TSearchOutcome RunGridLoop(Cells Cell, TGridPoint Start, TGridPoint Finish, List
 }
 
 // The loop on a grid, its state in Search.
-template <class Rules, class Policy, class Observer>
+template <class Rules, class Policy, class List, class Observer>
 TSearchOutcome RunGridLoop(const TGrid& Grid, TGridSearch& Search, TGridPoint Start,
-                           TGridPoint Finish, typename Policy::List& Open, Observer& Watch) {
+                           TGridPoint Finish, List& Open, Observer& Watch) {
     return RunGridLoop<Rules, Policy>(GridDetail::TGridCells(Grid, Search, Start, Finish), Start,
                                       Finish, Open, Watch);
 }
@@ -632,6 +632,9 @@ TSearchOutcome RunGridSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
         using R = decltype(RulesTag);
         switch (Algorithm) {
         case TAlgorithm::AstarGrid:
+            if (TGridSearch::FitsFieldList(Grid))
+                return RunGridLoop<R, TWindowPolicy>(Grid, Search, Start, Finish,
+                                                     Search.FieldList(), Watch);
             return RunGridLoop<R, TWindowPolicy>(Grid, Search, Start, Finish, Search.WindowList,
                                                  Watch);
         case TAlgorithm::Astar:
