@@ -101,18 +101,24 @@ bool IsBenchmarkMapFile(const std::string& Path) {
 
 TGridInput LoadGridInput(const std::string& Path, TRules Rules,
                          const std::optional<std::string>& Start,
-                         const std::optional<std::string>& Finish, TMapGrid MapGrid) {
+                         const std::optional<std::string>& Finish, TMapFileForm Form) {
     TGridInput In;
     // A named file is opened once for a map file: its first bytes, as many as a
     // map file has, tell a benchmark map and are the map file's whole content.
     const bool Named = !IsStandardStream(Path);
     const std::string Head = Named ? ReadRegularFilePrefix(Path, MapFileSize) : std::string();
     In.Benchmark = Named && Head.compare(0, 4, "type") == 0;
+    if (!In.Benchmark && Named && Form == TMapFileForm::Grid) {
+        TTerrainCodes Terrain{};
+        LoadPlacedTerrain(Path, Start, Finish, Head, Terrain, In.Start, In.Finish);
+        In.Grid = std::make_unique<TGrid>(GridFromTerrain(Terrain));
+        return In;
+    }
     if (!In.Benchmark) {
         In.Map = FreshMap();
         InitMap(*In.Map, In.Start, In.Finish);
         LoadPlacedMap(Path, Start, Finish, *In.Map, In.Start, In.Finish, Named ? &Head : nullptr);
-        if (MapGrid == TMapGrid::Built)
+        if (Form != TMapFileForm::Map)
             In.Grid = std::make_unique<TGrid>(GridFromMap(*In.Map));
         return In;
     }

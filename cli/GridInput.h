@@ -34,14 +34,16 @@ TMapOwner FreshMap();
 
 struct TGridInput {
     bool Benchmark = false;      // a benchmark map; else a map file
-    TMapOwner Map;               // a map file as read, its points placed
-    std::unique_ptr<TGrid> Grid; // a map file's only when asked for
+    TMapOwner Map;               // a map file as read, its points placed, when asked for
+    std::unique_ptr<TGrid> Grid; // a benchmark map's; a map file's when asked for
     TGridPoint Start = NoPoint, Finish = NoPoint;
 };
 
-// Whether a map file gets its grid too: the window's search runs on the map
-// alone, and building the grid is a good part of a short find.
-enum class TMapGrid { Built, Left };
+// What a map file becomes: the window's map, a grid of its field, or both. A
+// command that only searches needs the grid alone, a few kilobytes where the
+// window's map is half a megabyte, which a short find would spend a good part of
+// its time setting up; one that reads the map's cells needs the map.
+enum class TMapFileForm { MapAndGrid, Map, Grid };
 
 // Reads MAP, either kind, and places the points: a map file takes its own where
 // none is given (cells 1..56); a benchmark map needs both (cells 1..width and
@@ -49,7 +51,7 @@ enum class TMapGrid { Built, Left };
 TGridInput LoadGridInput(const std::string& Path, TRules Rules,
                          const std::optional<std::string>& Start,
                          const std::optional<std::string>& Finish,
-                         TMapGrid MapGrid = TMapGrid::Built);
+                         TMapFileForm Form = TMapFileForm::MapAndGrid);
 
 // Throws ECommandError saying why the search cannot run there.
 void CheckSearchRuns(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm);

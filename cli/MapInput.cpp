@@ -39,6 +39,23 @@ void LoadMapInput(const std::string& Path, TMap& Map, TGridPoint& Start, TGridPo
         LoadMapFile(Path, Map, Start, Finish);
 }
 
+namespace {
+
+// The points given over the file's own, then both checked.
+void PlacePoints(const std::string& Path, const std::optional<TGridPoint>& WantStart,
+                 const std::optional<TGridPoint>& WantFinish, TGridPoint& Start,
+                 TGridPoint& Finish) {
+    if (WantStart)
+        Start = *WantStart;
+    if (WantFinish)
+        Finish = *WantFinish;
+    const std::string Missing = MissingPoints(Start, Finish);
+    if (!Missing.empty())
+        throw ECommandError{FileMessage(IsStandardStream(Path) ? "standard input" : Path, Missing)};
+}
+
+} // namespace
+
 void LoadPlacedMap(const std::string& Path, const std::optional<std::string>& StartText,
                    const std::optional<std::string>& FinishText, TMap& Map, TGridPoint& Start,
                    TGridPoint& Finish, const std::string* FileBytes) {
@@ -60,13 +77,16 @@ void LoadPlacedMap(const std::string& Path, const std::optional<std::string>& St
         WantStart = ParseCell("--start", StartText);
         WantFinish = ParseCell("--finish", FinishText);
     }
-    if (WantStart)
-        Start = *WantStart;
-    if (WantFinish)
-        Finish = *WantFinish;
-    const std::string Missing = MissingPoints(Start, Finish);
-    if (!Missing.empty())
-        throw ECommandError{FileMessage(IsStandardStream(Path) ? "standard input" : Path, Missing)};
+    PlacePoints(Path, WantStart, WantFinish, Start, Finish);
+}
+
+void LoadPlacedTerrain(const std::string& Path, const std::optional<std::string>& StartText,
+                       const std::optional<std::string>& FinishText, const std::string& FileBytes,
+                       TTerrainCodes& Terrain, TGridPoint& Start, TGridPoint& Finish) {
+    const std::optional<TGridPoint> WantStart = ParseCell("--start", StartText);
+    const std::optional<TGridPoint> WantFinish = ParseCell("--finish", FinishText);
+    DecodeMapTerrain(FileBytes, Terrain, Start, Finish, Path);
+    PlacePoints(Path, WantStart, WantFinish, Start, Finish);
 }
 
 void WriteOutputFile(const std::string& Path, std::string_view Bytes, TOutput& Out) {

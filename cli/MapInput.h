@@ -31,6 +31,12 @@ void LoadPlacedMap(const std::string& Path, const std::optional<std::string>& St
                    const std::optional<std::string>& FinishText, TMap& Map, TGridPoint& Start,
                    TGridPoint& Finish, const std::string* FileBytes = nullptr);
 
+// The same for a named map file whose bytes are already read, into its terrain
+// codes alone: for a search on a grid of the field.
+void LoadPlacedTerrain(const std::string& Path, const std::optional<std::string>& StartText,
+                       const std::optional<std::string>& FinishText, const std::string& FileBytes,
+                       TTerrainCodes& Terrain, TGridPoint& Start, TGridPoint& Finish);
+
 // The same check of the two points, as a message; empty when both are placed.
 std::string MissingPoints(TGridPoint Start, TGridPoint Finish);
 

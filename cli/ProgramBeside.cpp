@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PictureProgram.h"
+#include "ProgramBeside.h"
 
 #include "Command.h"
 
@@ -8,7 +8,7 @@
 #include <limits.h>
 #include <unistd.h>
 
-std::string PictureProgramPath(const char* Relative) {
+std::string ProgramBeside(const char* Relative) {
     char Own[PATH_MAX];
     const ssize_t Length = readlink("/proc/self/exe", Own, sizeof Own);
     if (Length <= 0 || static_cast<std::size_t>(Length) >= sizeof Own)
@@ -18,7 +18,8 @@ std::string PictureProgramPath(const char* Relative) {
     return Self.substr(0, Self.rfind('/') + 1) + Relative;
 }
 
-void StartInstead(const std::string& Path, char** Argv) {
+void StartInstead(const std::string& Path, char** Argv, const char* What) {
     execv(Path.c_str(), Argv);
-    throw ECommandError{"cannot start the picture program " + Path + ": " + std::strerror(errno)};
+    throw ECommandError{std::string("cannot start ") + What + " " + Path + ": " +
+                        std::strerror(errno)};
 }

@@ -5,11 +5,11 @@
 
 #include "Arguments.h"
 #include "Command.h"
+#include "CommandRun.h"
 #include "FileError.h"
 #include "HelpFormat.h"
 #include "Output.h"
 #include "RenderOptions.h"
-#include "StandardDescriptors.h"
 #include "Synopsis.h"
 
 #include <CLI/CLI.hpp>
@@ -118,28 +118,6 @@ struct TParser {
     }
 };
 
-// A command's run, its failures worded; a usage error names the command's
-// usage, which UsageOf prints after the message.
-template <class TUsageOf>
-int RunCommand(const std::function<int(TOutput&)>& Command, const TUsageOf& UsageOf, TOutput& Out) {
-    try {
-        return Command(Out);
-    } catch (const EUsageError& E) {
-        UsageOf(E.Text);
-        return ExitError;
-    } catch (const ECommandError& E) {
-        std::fprintf(stderr, "astar-grid-cli: %s\n", E.Text.c_str());
-        return ExitError;
-    } catch (const EInOutError& E) {
-        // The one place a file that cannot be read or written is worded.
-        std::fprintf(stderr, "astar-grid-cli: %s\n", RunnerErrorText(E).c_str());
-        return ExitError;
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "astar-grid-cli: out of memory\n");
-        return ExitError;
-    }
-}
-
 int Run(int Argc, char** Argv, const TRenderRun& Render, TOutput& Out) {
     // find's plain forms skip the parser; the usage an error names comes from
     // the parser's command line all the same, built only then.
@@ -211,18 +189,5 @@ int Run(int Argc, char** Argv, const TRenderRun& Render, TOutput& Out) {
 } // namespace
 
 int RunnerMain(int Argc, char** Argv, const TRenderRun& Render) {
-    OpenMissingStandardDescriptors();
-    std::signal(SIGXFSZ, SIG_IGN); // a file-size limit is an error to report, not a crash
-    TOutput Out;
-    try {
-        const int Status = Run(Argc, Argv, Render, Out);
-        Out.Close();
-        return Status;
-    } catch (const EOutputError& E) {
-        // A reader that went away is no error to tell anyone about; the status
-        // still says the output is incomplete.
-        if (!E.ClosedPipe())
-            std::fprintf(stderr, "astar-grid-cli: standard output: %s\n", std::strerror(E.Errno));
-        return ExitError;
-    }
+    return RunWithOutput([&](TOutput& Out) { return Run(Argc, Argv, Render, Out); });
 }

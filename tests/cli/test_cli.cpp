@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "CliRun.h"
 #include "MapFile.h"
+#include "SearchReport.h"
 #include "TempDir.h"
 #include "TestGrid.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -140,6 +143,71 @@ TEST_F(CliOnMaps, PointsGivenOnTheCommandLineReplaceTheFilesOrFillIn) {
     EXPECT_EQ(Lines(R.Out).at(0), "Длина найденного пути: 3");
     const TProgramRun Far = Cli({"find", Map, "--start", "1,1", "--finish", "1,5"});
     EXPECT_EQ(Lines(Far.Out).at(0), "Длина найденного пути: 4");
+}
+
+// find searches a grid of the map file's field, not the window's map; what it
+// prints must be what the window's own search on its map gives, for every kind
+// of map: the log lines, the counts and the cost to the last bit.
+TEST_F(CliOnMaps, FindPrintsWhatTheWindowsSearchOnItsMapGives) {
+    struct TCase {
+        const char* Name;
+        int WallPercent, WeightPercent;
+        TGridPoint Start, Finish;
+        std::uint8_t StartTerrain, FinishTerrain;
+        bool WallInFinish;
+    };
+    const TCase Cases[] = {
+        {"open field", 0, 0, {1, 1}, {56, 56}, trFree, trFree, false},
+        {"walls", 30, 0, {3, 5}, {50, 47}, trFree, trFree, false},
+        {"weights", 0, 60, {56, 1}, {1, 56}, trFree, trFree, false},
+        {"walls and weights", 20, 40, {28, 2}, {28, 55}, trFree, trFree, false},
+        {"start is finish", 10, 10, {20, 20}, {20, 20}, trFree, trFree, false},
+        {"start on a wall", 10, 10, {5, 5}, {40, 9}, trWall, trFree, false},
+        {"finish on a wall", 10, 10, {5, 5}, {40, 9}, trFree, trWall, false},
+        {"finish walled in", 5, 20, {2, 2}, {30, 30}, trFree, trFree, true},
+        {"neighbours", 40, 20, {10, 10}, {11, 11}, trFree, trFree, false},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TTestGrid T;
+        std::mt19937 Random(static_cast<unsigned>(C.WallPercent * 131 + C.WeightPercent));
+        for (int X = 1; X <= MapSize; ++X)
+            for (int Y = 1; Y <= MapSize; ++Y) {
+                const int Roll = static_cast<int>(Random() % 100);
+                if (Roll < C.WallPercent)
+                    T.SetTerrain(X, Y, trWall);
+                else if (Roll < C.WallPercent + C.WeightPercent)
+                    T.SetTerrain(X, Y, static_cast<std::uint8_t>(trWeight1 + Random() % 5));
+            }
+        if (C.WallInFinish)
+            for (int I = 1; I <= 8; ++I)
+                T.SetTerrain(C.Finish.X + Directions[I].DX, C.Finish.Y + Directions[I].DY, trWall);
+        T.SetTerrain(C.Start.X, C.Start.Y, C.StartTerrain);
+        T.SetTerrain(C.Finish.X, C.Finish.Y, C.FinishTerrain);
+        T.PlaceFinish(C.Finish.X, C.Finish.Y);
+        T.PlaceStart(C.Start.X, C.Start.Y);
+        const std::string Map = Save(T, "kind.map");
+
+        const TFindResult Want = RunFind(T.Map, C.Start, C.Finish);
+        // The same cell can be both only when given on the command line.
+        const auto Cell = [](TGridPoint P) {
+            return std::to_string(P.X) + "," + std::to_string(P.Y);
+        };
+        const TProgramRun R = PointsEqual(C.Start, C.Finish)
+                                  ? Cli({"find", Map, "--stats", "--finish", Cell(C.Finish)})
+                                  : Cli({"find", Map, "--stats"});
+        EXPECT_EQ(R.Status, Want.Found ? 0 : 1);
+        const auto L = Lines(R.Out);
+        ASSERT_EQ(L.size(), 7u);
+        EXPECT_EQ(L[0], Want.Lines[0]);
+        EXPECT_TRUE(IsTimeLine(L[1])) << L[1];
+        EXPECT_EQ(L[2], Want.Lines[2]);
+        char Cost[64];
+        std::snprintf(Cost, sizeof Cost, "path cost: %.17g", Want.PathCost);
+        EXPECT_EQ(L[3], "cells opened: " + std::to_string(Want.Opened));
+        EXPECT_EQ(L[4], "cells expanded: " + std::to_string(Want.Expanded));
+        EXPECT_EQ(L[5], Want.Found ? std::string(Cost) : "path cost: none");
+    }
 }
 
 // Every failure: exit 2, a message on stderr, nothing on stdout.

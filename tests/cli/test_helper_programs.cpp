@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// render runs in the picture program, which the runner finds from its own file
-// (through any link to it), never by its name on PATH.
+// The runner runs find's plain forms itself and hands every other call to the
+// commands program, which hands render to the picture program. Each finds the
+// next from its own file (through any link to it), never by its name on PATH.
 #include "CliRun.h"
 #include "TempDir.h"
 
@@ -17,19 +18,27 @@ std::string Bytes(const std::string& Path) {
     return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
 }
 
-TEST(PictureProgram, IsFoundFromTheRunnersOwnFile) {
+TEST(HelperPrograms, AreFoundFromTheRunnersOwnFile) {
+    namespace fs = std::filesystem;
     TTempDir Dir;
     const std::string Direct = Dir.File("direct.png");
     ASSERT_EQ(Cli({"render", ASTAR_WORKED_EXAMPLE_MAP, Direct}).Status, 0);
-    namespace fs = std::filesystem;
-    // A link from elsewhere leads to the runner, beside its picture program.
+    const fs::path Libexec =
+        fs::path(CLI_PROGRAM).parent_path() / ".." / "libexec" / "astar-grid-cli";
+    // A link from elsewhere leads to the runner, beside its helpers.
     fs::create_symlink(CLI_PROGRAM, Dir.File("linked-cli"));
-    // A copy has no picture program beside it; a decoy on PATH is not taken for one.
+    // A copy has no helper beside it; one with the commands program has no
+    // picture program; decoys on PATH are not taken for either.
     fs::create_directories(Dir.File("alone"));
     fs::copy_file(CLI_PROGRAM, Dir.File("alone/astar-grid-cli"));
+    fs::create_directories(Dir.File("half/bin"));
+    fs::create_directories(Dir.File("half/libexec/astar-grid-cli"));
+    fs::copy_file(CLI_PROGRAM, Dir.File("half/bin/astar-grid-cli"));
+    fs::copy_file(Libexec / "astar-grid-commands",
+                  Dir.File("half/libexec/astar-grid-cli/astar-grid-commands"));
     fs::create_directories(Dir.File("decoy"));
-    fs::create_symlink(CLI_PROGRAM, Dir.File("decoy/astar-grid-render"));
-    const std::string Missing = Dir.File("alone/../libexec/astar-grid-cli/astar-grid-render");
+    fs::create_symlink(Libexec / "astar-grid-commands", Dir.File("decoy/astar-grid-commands"));
+    fs::create_symlink(Libexec / "astar-grid-render", Dir.File("decoy/astar-grid-render"));
     const struct {
         const char* Name;
         std::string Program;
@@ -37,8 +46,13 @@ TEST(PictureProgram, IsFoundFromTheRunnersOwnFile) {
         std::string Err;
     } Cases[] = {
         {"through a link", Dir.File("linked-cli"), 0, ""},
-        {"a copy without it", Dir.File("alone/astar-grid-cli"), 2,
-         "astar-grid-cli: cannot start the picture program " + Missing +
+        {"a copy without either", Dir.File("alone/astar-grid-cli"), 2,
+         "astar-grid-cli: cannot start the commands program " +
+             Dir.File("alone/../libexec/astar-grid-cli/astar-grid-commands") +
+             ": No such file or directory\n"},
+        {"without the picture program", Dir.File("half/bin/astar-grid-cli"), 2,
+         "astar-grid-cli: cannot start the picture program " +
+             Dir.File("half/libexec/astar-grid-cli/astar-grid-render") +
              ": No such file or directory\n"},
     };
     for (const auto& C : Cases) {
@@ -51,9 +65,14 @@ TEST(PictureProgram, IsFoundFromTheRunnersOwnFile) {
         EXPECT_EQ(R.Err, C.Err);
         EXPECT_EQ(Bytes(Out), C.Status == 0 ? Bytes(Direct) : "");
     }
-    // Every other command runs in the runner alone.
+    // find's plain forms run in the runner alone; the commands program runs
+    // every other command without the picture program.
     EXPECT_EQ(
         RunProgram(Dir.File("alone/astar-grid-cli"), {"find", ASTAR_WORKED_EXAMPLE_MAP}).Status, 0);
+    EXPECT_EQ(RunProgram(Dir.File("half/bin/astar-grid-cli"),
+                         {"find", ASTAR_WORKED_EXAMPLE_MAP, "--json"})
+                  .Status,
+              0);
 }
 
 } // namespace
