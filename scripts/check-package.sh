@@ -95,7 +95,9 @@ owner() { # the package that holds a library, as ldd resolved it
   { dpkg -S "$lib" 2>/dev/null || dpkg -S "$alt" 2>/dev/null; } | head -n1 | cut -d: -f1
 }
 picture=libexec/astar-grid-cli/astar-grid-render
-for pair in "bin/astar-grid:$window_depends" "bin/astar-grid-cli:$cli_depends" "$picture:$cli_depends"; do
+commands=libexec/astar-grid-cli/astar-grid-commands
+for pair in "bin/astar-grid:$window_depends" "bin/astar-grid-cli:$cli_depends" \
+  "$commands:$cli_depends" "$picture:$cli_depends"; do
   program=$work/root/usr/${pair%%:*}
   names=${pair#*:}
   ! ldd "$program" | grep -q 'not found' || fail "$(basename "$program"): $(ldd "$program" | grep 'not found')"
@@ -109,15 +111,15 @@ for pair in "bin/astar-grid:$window_depends" "bin/astar-grid-cli:$cli_depends" "
 done
 ok "every linked library comes from a package in its program's Depends"
 needed_of() { readelf -d "$work/root/usr/$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
-needed=$(needed_of bin/astar-grid-cli)
+needed="$(needed_of bin/astar-grid-cli)"$'\n'"$(needed_of "$commands")"
 picture_needed=$(needed_of "$picture")
 for lib in libpng16.so.16 libgif.so.7; do
   grep -qx "$lib" <<<"$picture_needed" || fail "$picture does not link $lib as a shared library: $picture_needed"
 done
-! grep -Eq '^lib(png|gif|z)[.0-9]*\.so' <<<"$needed" || fail "astar-grid-cli links a picture library: $needed"
+! grep -Eq '^lib(png|gif|z)[.0-9]*\.so' <<<"$needed" || fail "astar-grid-cli or its commands program links a picture library: $needed"
 ! grep -q '^libQt' <<<"$needed$picture_needed" || fail "astar-grid-cli or its picture program links Qt"
-! grep -q '^libm\.so' <<<"$needed" || fail "astar-grid-cli links libm, which its every start then loads: $needed"
-ok "the picture program links libpng and giflib shared, the runner neither, nor libm, and neither links Qt"
+! grep -q '^libm\.so' <<<"$needed" || fail "astar-grid-cli or its commands program links libm, which its every start then loads: $needed"
+ok "the picture program links libpng and giflib shared, the runner and its commands program neither, nor libm, and none links Qt"
 
 echo "== files"
 (cd "$work/root/usr" && find . -type f | sort) >"$work/package.files"
@@ -130,7 +132,7 @@ both=$(sort <(dpkg-deb -c "$window" | awk '$1 !~ /^d/ { print $6 }') \
 ok "the two packages together hold what cmake --install gives, no file twice"
 id=org.astar_grid.AstarGrid
 share=$work/root/usr/share
-for f in bin/astar-grid bin/astar-grid-cli $picture share/applications/$id.desktop \
+for f in bin/astar-grid bin/astar-grid-cli $commands $picture share/applications/$id.desktop \
          share/metainfo/$id.metainfo.xml share/metainfo/${id}Cli.metainfo.xml \
          share/icons/hicolor/scalable/apps/$id.svg \
          share/mime/packages/$id.xml share/thumbnailers/$id.thumbnailer \
