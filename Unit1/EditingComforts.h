@@ -48,7 +48,7 @@ public:
 
     TMapHistory History;
     TRecentMaps Recent;
-    TFileDialog* SavePictureDialog;
+    TFileDialog* SavePictureDialog = nullptr;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -43,26 +43,26 @@ public:
     int StepCount() const;
     void GoTo(int Step);
 
-    TImage* Picture;
-    QToolButton* ToStartButton;
-    QToolButton* BackButton;
-    QToolButton* PlayButton; // "Play" / "Pause"
-    QToolButton* ForwardButton;
-    QToolButton* ToEndButton;
-    QSlider* SpeedSlider;    // from one step a second to the whole search in two
-    QLabel* SpeedLabel;      // its rate in steps a second
-    QSlider* PositionSlider; // the step shown, 0..StepCount()
-    QLabel* StepLabel;       // "Шаг k из n", and the step that found the finish
-    QLabel* CellLabel;       // the step: the cell expanded with G, H, F, the list size
-    QCheckBox* CheapestBox;  // draws the cheapest route over the picture
-    QLabel* CostLabel;       // the path's cost against the cheapest
-    QLabel* ListLabel;       // what the next step takes from the list
-    QTableView* OpenList;
-    TOpenListModel* ListModel;
-    QToolButton* GifButton;   // "Сохранить GIF…"
-    QToolButton* TraceButton; // "Сохранить трассу…"
-    TFileDialog* GifDialog;
-    TFileDialog* TraceDialog;
+    TImage* Picture = nullptr;
+    QToolButton* ToStartButton = nullptr;
+    QToolButton* BackButton = nullptr;
+    QToolButton* PlayButton = nullptr; // "Play" / "Pause"
+    QToolButton* ForwardButton = nullptr;
+    QToolButton* ToEndButton = nullptr;
+    QSlider* SpeedSlider = nullptr;    // from one step a second to the whole search in two
+    QLabel* SpeedLabel = nullptr;      // its rate in steps a second
+    QSlider* PositionSlider = nullptr; // the step shown, 0..StepCount()
+    QLabel* StepLabel = nullptr;       // "Шаг k из n", and the step that found the finish
+    QLabel* CellLabel = nullptr;       // the step: the cell expanded with G, H, F, the list size
+    QCheckBox* CheapestBox = nullptr;  // draws the cheapest route over the picture
+    QLabel* CostLabel = nullptr;       // the path's cost against the cheapest
+    QLabel* ListLabel = nullptr;       // what the next step takes from the list
+    QTableView* OpenList = nullptr;
+    TOpenListModel* ListModel = nullptr;
+    QToolButton* GifButton = nullptr;   // "Сохранить GIF…"
+    QToolButton* TraceButton = nullptr; // "Сохранить трассу…"
+    TFileDialog* GifDialog = nullptr;
+    TFileDialog* TraceDialog = nullptr;
 
     // The animation as the runner's render --animate makes it, at the rate the
     // speed slider sets: frames at most 50 a second, each step shown for as long
@@ -84,12 +84,12 @@ public:
 
     // The second pane: another search on the same map beside the first, stepped
     // together by expansion; a search that has ended stays at its end.
-    QComboBox* AlgorithmBox; // the second search ...
-    QComboBox* RulesBox;     // ... under these rules
-    QToolButton* CompareButton;
-    TImage* SecondPicture = nullptr; // while the second pane is open
-    QLabel* FirstPaneLabel;          // under each picture while both show
-    QLabel* SecondPaneLabel;
+    QComboBox* AlgorithmBox = nullptr; // the second search ...
+    QComboBox* RulesBox = nullptr;     // ... under these rules
+    QToolButton* CompareButton = nullptr;
+    TImage* SecondPicture = nullptr;  // while the second pane is open
+    QLabel* FirstPaneLabel = nullptr; // under each picture while both show
+    QLabel* SecondPaneLabel = nullptr;
     // Opens (or replaces) the second pane; false, with the reason in the error
     // report, for a search the rules refuse.
     bool OpenSecond(TAlgorithm Algorithm, TRules Rules);
@@ -122,7 +122,7 @@ private:
     std::unique_ptr<TRecordedSearch> Second;
     std::unique_ptr<TMap> Copy; // the map as handed to Load, for a second search
     bool Stacked_ = false;
-    QTimer* PlayTimer;
+    QTimer* PlayTimer = nullptr;
     int Current = 0;
     double Due = 0; // steps the timer owes, fractions included
     std::vector<TGridPoint> Cheapest;

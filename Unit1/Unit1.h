@@ -44,29 +44,29 @@ public:
     explicit TForm1(QWidget* Parent = nullptr);
     ~TForm1() override;
 
-    TImage* Image1;
-    QToolButton* StartButton;
-    QToolButton* FinishButton;
-    QToolButton* WallButton;
-    QToolButton* OpenButton;
-    QToolButton* SaveButton;
-    TFileDialog* OpenDialog1;
-    TFileDialog* SaveDialog1;
-    QToolButton* NewButton;
-    QToolButton* FindButton;
-    QToolButton* EraseButton;
-    QToolButton* ClearButton;
-    QPlainTextEdit* Memo1;
-    QLabel* Label2;
-    QToolButton* ClStatButton;
-    QToolButton* SvStatButton;
-    TFileDialog* SaveDialog2;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-    QToolButton* SpeedButton3;
-    QToolButton* SpeedButton4;
-    QToolButton* SpeedButton5;
-    QButtonGroup* ToolGroup; // group 1: the nine tool buttons
+    TImage* Image1 = nullptr;
+    QToolButton* StartButton = nullptr;
+    QToolButton* FinishButton = nullptr;
+    QToolButton* WallButton = nullptr;
+    QToolButton* OpenButton = nullptr;
+    QToolButton* SaveButton = nullptr;
+    TFileDialog* OpenDialog1 = nullptr;
+    TFileDialog* SaveDialog1 = nullptr;
+    QToolButton* NewButton = nullptr;
+    QToolButton* FindButton = nullptr;
+    QToolButton* EraseButton = nullptr;
+    QToolButton* ClearButton = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QToolButton* ClStatButton = nullptr;
+    QToolButton* SvStatButton = nullptr;
+    TFileDialog* SaveDialog2 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QButtonGroup* ToolGroup = nullptr; // group 1: the nine tool buttons
 
     // Handlers. A file command that fails throws EInOutError; the connection
     // that ran it shows the error report.
@@ -101,7 +101,7 @@ public:
     // The map, its points and the search the picture shows, for the history.
     TMapScene Scene();
     // The undo history, the recent maps and the rest beside the window.
-    TEditingComforts* Comforts;
+    TEditingComforts* Comforts = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
