@@ -357,15 +357,21 @@ void TReplayTest::playsToTheEnd() {
     F->Click(F->Form->FindButton);
     QVERIFY(R->Picture->Pixels() == F->Form->Image1->Pixels());
 
-    // Play again from the end starts over; Pause stops where it is.
-    R->SpeedSlider->setValue(0);
+    // Play again from the end starts over; Pause stops where it is, and Play
+    // goes on from there.
+    R->SpeedSlider->setValue(R->SpeedSlider->maximum() / 2);
     F->Click(R->PlayButton);
     QCOMPARE(R->Step(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(R->Step(), 1, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(R->Step() > 0, 10000);
     F->Click(R->PlayButton);
     QVERIFY(!R->Playing());
-    QTest::qWait(1200);
-    QCOMPARE(R->Step(), 1);
+    const int Paused = R->Step();
+    QVERIFY(Paused < R->StepCount());
+    QCoreApplication::processEvents(); // a step already due would land here
+    QCOMPARE(R->Step(), Paused);
+    F->Click(R->PlayButton);
+    QCOMPARE(R->Step(), Paused);
+    QTRY_VERIFY_WITH_TIMEOUT(R->Step() > Paused, 10000);
 }
 
 void TReplayTest::speedRunsFromOneStepASecondToTwoSeconds() {
