@@ -27,6 +27,18 @@ ssize_t ReadSome(int Fd, char* Into, std::size_t Size, const std::string& Name) 
     }
 }
 
+// Reads until Size bytes are in or the file ends; returns how many came.
+std::size_t ReadFull(int Fd, char* Into, std::size_t Size, const std::string& Name) {
+    std::size_t Done = 0;
+    while (Done < Size) {
+        const ssize_t N = ReadSome(Fd, Into + Done, Size - Done, Name);
+        if (N == 0)
+            break;
+        Done += static_cast<std::size_t>(N);
+    }
+    return Done;
+}
+
 std::string ReadInto(int Fd, const std::string& Name, std::size_t SizeHint, std::size_t Limit,
                      TLonger Longer) {
     if (Longer == TLonger::Refuse && SizeHint > Limit)
@@ -34,13 +46,11 @@ std::string ReadInto(int Fd, const std::string& Name, std::size_t SizeHint, std:
     std::string Bytes(std::min(SizeHint, Limit), '\0');
     std::size_t Done = 0;
     for (;;) {
-        if (Done < Bytes.size()) {
-            const ssize_t N = ReadSome(Fd, Bytes.data() + Done, Bytes.size() - Done, Name);
-            if (N == 0)
-                break;
-            Done += static_cast<std::size_t>(N);
-            continue;
-        }
+        const std::size_t Room = Bytes.size() - Done;
+        const std::size_t Filled = ReadFull(Fd, Bytes.data() + Done, Room, Name);
+        Done += Filled;
+        if (Filled < Room)
+            break; // the file ended
         if (Done == Limit && Longer == TLonger::Ignore)
             break;
         // The buffer is full: the file is at its end, or it grew since it was
@@ -105,14 +115,7 @@ std::string ReadRegularFilePrefix(const std::string& Path, std::size_t Bytes) {
 
 std::size_t ReadRegularFilePrefix(const std::string& Path, char* Into, std::size_t Size) {
     const TFd File = OpenRegularFile(Path);
-    std::size_t Done = 0;
-    while (Done < Size) {
-        const ssize_t N = ReadSome(File.Get(), Into + Done, Size - Done, Path);
-        if (N == 0)
-            break;
-        Done += static_cast<std::size_t>(N);
-    }
-    return Done;
+    return ReadFull(File.Get(), Into, Size, Path);
 }
 
 TTextLines::TTextLines(const std::string& Path, std::size_t Limit)
