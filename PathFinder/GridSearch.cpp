@@ -101,10 +101,11 @@ TGrid GridFromMap(const TMap& Map) {
 }
 
 TGrid GridFromTerrain(const TTerrainCodes& Terrain) {
-    TGrid Grid(MapSize, MapSize);
+    TGrid Grid(MapSize, MapSize); // every cell free already
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y)
-            Grid.SetTerrain({X, Y}, Terrain[CellIndex({X, Y})]);
+            if (const std::uint8_t Code = Terrain[CellIndex({X, Y})]; Code != trFree)
+                Grid.SetTerrain({X, Y}, Code);
     return Grid;
 }
 
