@@ -7,7 +7,8 @@
 
 namespace {
 
-QString CostText(double Cost) {
+// A cell's cost in the fewest digits that give it: "20", "1.5".
+QString ShortNumberText(double Cost) {
     char Buffer[64];
     std::snprintf(Buffer, sizeof Buffer, "%g", Cost);
     return QString::fromLatin1(Buffer);
@@ -60,7 +61,7 @@ QString CellHintText(const TMap& Map, int X, int Y, const TShownSearch& Search) 
     // A map file may bring terrain codes the cost table has no entry for; the
     // cell's own cost is what the search reads anyway.
     Text += QStringLiteral("\n") + TerrainName(C.Terrain) + QStringLiteral(", стоимость ") +
-            CostText(C.Cost);
+            ShortNumberText(C.Cost);
     Text += QStringLiteral("\nотметка: ") + MarkName(C.Mark);
     if (!Search.Shown())
         return Text;

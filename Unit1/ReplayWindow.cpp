@@ -111,7 +111,8 @@ void DrawRoute(TCanvas& Canvas, const std::vector<TGridPoint>& Route) {
     Canvas.PenWidth = 1;
 }
 
-QString CostText(double V) {
+// A route's cost to two decimals: the path's and the cheapest's alike.
+QString TwoDecimalText(double V) {
     char Buffer[64];
     std::snprintf(Buffer, sizeof Buffer, "%.2f", V);
     return QString::fromLatin1(Buffer);
@@ -163,9 +164,10 @@ QString PaneText(const QString& Name, int Shown, int Expansions, int Listed, boo
                        .arg(Listed)
                        .arg(Expanded);
     if (Shown > Expansions)
-        Text +=
-            Found ? QStringLiteral(" · путь %1 ходов, стоимость %2").arg(Length).arg(CostText(Cost))
-                  : QStringLiteral(" · пути нет");
+        Text += Found ? QStringLiteral(" · путь %1 ходов, стоимость %2")
+                            .arg(Length)
+                            .arg(TwoDecimalText(Cost))
+                      : QStringLiteral(" · пути нет");
     return Text;
 }
 
@@ -676,14 +678,14 @@ void TReplayWindow::Show() {
     } else if (Search->Found()) {
         const double Mine = Record.Events.back().G;
         Cost = QStringLiteral("стоимость %1, самая дешёвая %2")
-                   .arg(CostText(Mine), CostText(CheapestCost));
+                   .arg(TwoDecimalText(Mine), TwoDecimalText(CheapestCost));
         if (CheapestCost > 0) {
             char Percent[32];
             std::snprintf(Percent, sizeof Percent, "%+.1f", (Mine / CheapestCost - 1.0) * 100.0);
             Cost += QStringLiteral(" (%1 %)").arg(QString::fromLatin1(Percent));
         }
     } else {
-        Cost = QStringLiteral("путь не найден, самая дешёвая %1").arg(CostText(CheapestCost));
+        Cost = QStringLiteral("путь не найден, самая дешёвая %1").arg(TwoDecimalText(CheapestCost));
     }
     CostLabel->setText(Cost);
 
