@@ -62,13 +62,3 @@ std::vector<TBenchGrid> ListBenchGrids() {
         Out.push_back(Make(R, R.Recipe.Kind == TGridKind::Open ? TEnds::Centre : TEnds::Corners));
     return Out;
 }
-
-std::shared_ptr<const TGrid> BenchGridNamed(const std::string& Name) {
-    for (const TRecipeName& R : OctileRecipes)
-        if (Name == R.Name)
-            return std::make_shared<const TGrid>(GenerateGrid(R.Recipe));
-    for (const TRecipeName& R : ListRecipes)
-        if (Name == R.Name)
-            return std::make_shared<const TGrid>(GenerateGrid(R.Recipe));
-    return nullptr;
-}

@@ -27,6 +27,3 @@ std::vector<TBenchGrid> OctileBenchGrids();
 // expanded, the list a ring around them), and a checkerboard of free and
 // trWeight1 cells from corner to corner.
 std::vector<TBenchGrid> ListBenchGrids();
-
-// The same grid rebuilt from its recipe, by name; none for an unknown name.
-std::shared_ptr<const TGrid> BenchGridNamed(const std::string& Name);
