@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "SearchReport.h"
 
-#include <chrono>
+#include "Stopwatch.h"
+
 #include <cstdio>
 
 TElapsed SplitElapsed(std::uint64_t Milliseconds) {
@@ -41,20 +42,17 @@ std::vector<std::string> FindLogLines(bool Found, std::size_t PathLength,
 }
 
 TFindResult RunFind(TMap& Map, TGridPoint Start, TGridPoint Finish) {
-    using Clock = std::chrono::steady_clock;
     TFindResult R;
     ResetForSearch(Map);
-    const Clock::time_point Before = Clock::now();
+    const TStopwatch Watch;
     const TSearchOutcome Search = SearchPath(Start, Finish, Map);
-    const Clock::duration Span = Clock::now() - Before;
+    const TSpan Span = Watch.Elapsed();
     R.Found = Search.Found;
     R.Opened = Search.Opened;
     R.Expanded = Search.Expanded;
     R.PathCost = Search.PathCost;
-    R.Milliseconds = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Span).count());
-    R.Microseconds = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(Span).count());
+    R.Milliseconds = Span.Milliseconds;
+    R.Microseconds = Span.Microseconds;
     if (R.Found)
         R.PathLength = TracePath(Map, Start, Finish);
     R.Lines = FindLogLines(R.Found, R.PathLength, R.Milliseconds);

@@ -12,6 +12,7 @@
 #include "OctileCheapest.h"
 #include "Output.h"
 #include "SearchReport.h"
+#include "Stopwatch.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +54,6 @@ bool SameCost(TRules Rules, const TOctileCost& A, const TOctileCost& B) {
 // Any search on a grid: the cheapest cost by Dijkstra's method under the same
 // rules, then the search itself, timed alone.
 TBatchRow RunGridJob(const TBatchJob& Job, const TGrid& Grid, TBatchRow& Row) {
-    using Clock = std::chrono::steady_clock;
     const std::string Why = RefusalOf(Grid, Job.Rules, Job.Algorithm);
     if (!Why.empty()) {
         Row.Error = Why;
@@ -79,15 +79,14 @@ TBatchRow RunGridJob(const TBatchJob& Job, const TGrid& Grid, TBatchRow& Row) {
             CheapestWhole = WholeRouteCost(Grid, Search.RouteCells());
         }
     }
-    const Clock::time_point Before = Clock::now();
+    const TStopwatch Watch;
     const TSearchOutcome R = Search.Run(Grid, Row.Start, Row.Finish, Job.Rules, Job.Algorithm);
-    const Clock::duration Span = Clock::now() - Before;
+    const TSpan Span = Watch.Elapsed();
     Row.Found = R.Found;
     Row.PathCost = R.PathCost;
     Row.Opened = R.Opened;
     Row.Expanded = R.Expanded;
-    Row.Microseconds = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(Span).count());
+    Row.Microseconds = Span.Microseconds;
     if (R.Found) {
         const std::vector<TGridPoint> Cells = Search.RouteCells();
         Row.PathLength = static_cast<int>(Cells.size()) - 1;
