@@ -137,6 +137,13 @@ void TGridSearch::Begin(const TGrid& Grid, TGridPoint Start, TGridPoint Finish) 
     Found_ = false;
 }
 
+void TGridSearch::Prepare(const TGrid& Grid) {
+    Cells.Reserve(Grid.CellCount());
+    Stamps_.Reserve(Grid.CellCount());
+    if (FitsFieldList(Grid))
+        FieldList();
+}
+
 bool TGridSearch::FitsFieldList(const TGrid& Grid) {
     // The list's cells are grid indices of 16 bits, which every such grid's fit.
     return static_cast<long>(Grid.Width()) * Grid.Height() <= OpenListCapacity;

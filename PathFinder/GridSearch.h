@@ -130,6 +130,12 @@ public:
     TSearchOutcome Run(const TGrid& Grid, TGridPoint Start, TGridPoint Finish, TRules Rules,
                        TAlgorithm Algorithm);
 
+    // Makes the arrays a search on Grid needs ahead of it, as Run would, so that a
+    // timed search does not take their making in (the window times its search after
+    // the map is ready too). A small grid's arrays come written with zeros; a big
+    // grid's pages are still taken as the search first reaches them.
+    void Prepare(const TGrid& Grid);
+
     // What the last search left, for the grid it ran on.
     bool Found() const { return Found_; }
     bool Reached(TGridPoint P) const { return StateOf(P) != 0; }

@@ -118,6 +118,7 @@ int RunGridFind(const TFindOptions& O, const TGridInput& In, TRules Rules, TAlgo
     const TGrid& Grid = *In.Grid;
     CheckSearchRuns(Grid, Rules, Algorithm);
     TGridSearch Search;
+    Search.Prepare(Grid);
     const Clock::time_point Before = Clock::now();
     const TSearchOutcome R = Search.Run(Grid, In.Start, In.Finish, Rules, Algorithm);
     const Clock::duration Span = Clock::now() - Before;
