@@ -11,10 +11,10 @@
 #include "SearchRecord.h"
 #include "SearchReport.h"
 #include "SearchTrace.h"
+#include "Stopwatch.h"
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -114,18 +114,14 @@ nlohmann::ordered_json JsonReport(const TFindOptions& O, const TMap& Map, TGridP
 // Any search on any grid: the same reports, read from the grid search's state.
 int RunGridFind(const TFindOptions& O, const TGridInput& In, TRules Rules, TAlgorithm Algorithm,
                 TOutput& Out) {
-    using Clock = std::chrono::steady_clock;
     const TGrid& Grid = *In.Grid;
     CheckSearchRuns(Grid, Rules, Algorithm);
     TGridSearch Search;
     Search.Prepare(Grid);
-    const Clock::time_point Before = Clock::now();
+    const TStopwatch Watch;
     const TSearchOutcome R = Search.Run(Grid, In.Start, In.Finish, Rules, Algorithm);
-    const Clock::duration Span = Clock::now() - Before;
-    const auto Ms = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Span).count());
-    const auto Us = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(Span).count());
+    const TSpan Span = Watch.Elapsed();
+    const std::uint64_t Ms = Span.Milliseconds, Us = Span.Microseconds;
     const std::vector<TGridPoint> Route = Search.RouteCells();
     const std::size_t Length = Route.empty() ? 0 : Route.size() - 1;
     const std::vector<std::string> Lines = FindLogLines(R.Found, Length, Ms);
