@@ -10,21 +10,19 @@
 #include "OpenListView.h"
 #include "Picture.h"
 #include "RecordedList.h"
+#include "ReplayDrawing.h"
 #include "SearchAnimation.h"
 #include "SearchRecord.h"
 #include "SearchTrace.h"
 #include "Windows.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -42,10 +40,6 @@ constexpr int TickMs = 20;
 constexpr double WholeSearchSeconds = 2.0;
 constexpr int SliderMax = 100;
 
-// The frame round the cell just expanded, on its grid lines and the fill's
-// outer ring, clear of its dot. The start and the finish are framed alike in
-// their own dots' colours, since while the search runs their dots show its marks.
-constexpr TColor HighlightColor = 0x00FF00FF; // magenta: no terrain or mark has it
 // The cells the step opened: cyan, no terrain's or mark's either.
 constexpr TColor OpenedNowColor = 0x00FFFF00;
 // The cheapest route, a line through the middles of its cells: orange.
@@ -53,16 +47,6 @@ constexpr TColor CheapestColor = 0x000080FF;
 // Steps that PgUp and PgDn, and Ctrl with the arrows, move by.
 constexpr int PageSteps = 10;
 constexpr int LongSteps = 100;
-
-void DrawFrame(TCanvas& Canvas, TGridPoint P, TColor Colour) {
-    const int L = CellSize * P.X - CellSize, T = CellSize * P.Y - CellSize;
-    const int R = CellSize * P.X + 1, B = CellSize * P.Y + 1;
-    Canvas.BrushColor = Colour;
-    Canvas.FillRect(L, T, R, T + 2);
-    Canvas.FillRect(L, B - 2, R, B);
-    Canvas.FillRect(L, T, L + 2, B);
-    Canvas.FillRect(R - 2, T, R, B);
-}
 
 // A slider with the focus keeps its own keys from the window's shortcuts, so the
 // arrows move it rather than the step.
@@ -111,73 +95,6 @@ void DrawRoute(TCanvas& Canvas, const std::vector<TGridPoint>& Route) {
     Canvas.PenWidth = 1;
 }
 
-// A route's cost to two decimals: the path's and the cheapest's alike.
-QString TwoDecimalText(double V) {
-    char Buffer[64];
-    std::snprintf(Buffer, sizeof Buffer, "%.2f", V);
-    return QString::fromLatin1(Buffer);
-}
-
-// The second pane's choices, in the order of the boxes.
-struct TChoice {
-    TAlgorithm Algorithm;
-    const char* Name;
-};
-constexpr TChoice AlgorithmChoices[] = {
-    {TAlgorithm::Astar, "A*"},
-    {TAlgorithm::Dijkstra, "Дейкстра"},
-    {TAlgorithm::Greedy, "жадный поиск"},
-    {TAlgorithm::Jps, "точки прыжка (JPS)"},
-    {TAlgorithm::AstarGrid, "поиск этой программы"},
-};
-struct TRulesChoice {
-    TRules Rules;
-    const char* Name;     // in the box
-    const char* LongName; // in a pane's line
-};
-constexpr TRulesChoice RulesChoices[] = {
-    {TRules::AstarGrid, "этой программы", "правила этой программы"},
-    {TRules::Octile, "октильные", "октильные правила"},
-};
-
-QString PaneName(TAlgorithm A, TRules R) {
-    if (A == TAlgorithm::AstarGrid && R == TRules::AstarGrid)
-        return QStringLiteral("поиск этой программы");
-    QString Name;
-    for (const TChoice& C : AlgorithmChoices)
-        if (C.Algorithm == A)
-            Name = QString::fromUtf8(C.Name);
-    for (const TRulesChoice& C : RulesChoices)
-        if (C.Rules == R)
-            Name += QStringLiteral(", ") + QString::fromUtf8(C.LongName);
-    return Name;
-}
-
-// One pane's line: the step it shows, its list, what it expanded, its path.
-QString PaneText(const QString& Name, int Shown, int Expansions, int Listed, bool Found, int Length,
-                 double Cost) {
-    const int Expanded = std::min(Shown, Expansions);
-    QString Text = QStringLiteral("%1: шаг %2 из %3\nв открытом списке %4 · раскрыто %5")
-                       .arg(Name)
-                       .arg(Expanded)
-                       .arg(Expansions)
-                       .arg(Listed)
-                       .arg(Expanded);
-    if (Shown > Expansions)
-        Text += Found ? QStringLiteral(" · путь %1 ходов, стоимость %2")
-                            .arg(Length)
-                            .arg(TwoDecimalText(Cost))
-                      : QStringLiteral(" · пути нет");
-    return Text;
-}
-
-int ListSizeAfter(const TSearchRecord& R, int Step) {
-    if (Step <= 0 || R.ListSizes.empty())
-        return 1;
-    const int Last = static_cast<int>(R.ListSizes.size());
-    return R.ListSizes[static_cast<std::size_t>(std::min(Step, Last)) - 1];
-}
-
 QString RateText(double StepsPerSecond) {
     char Buffer[32];
     std::snprintf(Buffer, sizeof Buffer, StepsPerSecond < 10 ? "%.1f" : "%.0f", StepsPerSecond);
@@ -185,6 +102,22 @@ QString RateText(double StepsPerSecond) {
 }
 
 } // namespace
+
+void DrawFrame(TCanvas& Canvas, TGridPoint P, TColor Colour) {
+    const int L = CellSize * P.X - CellSize, T = CellSize * P.Y - CellSize;
+    const int R = CellSize * P.X + 1, B = CellSize * P.Y + 1;
+    Canvas.BrushColor = Colour;
+    Canvas.FillRect(L, T, R, T + 2);
+    Canvas.FillRect(L, B - 2, R, B);
+    Canvas.FillRect(L, T, L + 2, B);
+    Canvas.FillRect(R - 2, T, R, B);
+}
+
+QString TwoDecimalText(double V) {
+    char Buffer[64];
+    std::snprintf(Buffer, sizeof Buffer, "%.2f", V);
+    return QString::fromLatin1(Buffer);
+}
 
 TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     setObjectName(QStringLiteral("ReplayWindow"));
@@ -270,47 +203,7 @@ TReplayWindow::TReplayWindow(QWidget* Owner) : QWidget(Owner, Qt::Window) {
     CostLabel->setObjectName(QStringLiteral("CostLabel"));
     CostLabel->setGeometry(568, 232, 337, 13);
 
-    AlgorithmBox = new QComboBox(this);
-    AlgorithmBox->setObjectName(QStringLiteral("AlgorithmBox"));
-    AlgorithmBox->setGeometry(568, 250, 134, 21);
-    for (const TChoice& C : AlgorithmChoices)
-        AlgorithmBox->addItem(QString::fromUtf8(C.Name));
-    RulesBox = new QComboBox(this);
-    RulesBox->setObjectName(QStringLiteral("RulesBox"));
-    RulesBox->setGeometry(706, 250, 126, 21);
-    RulesBox->setToolTip(QStringLiteral("Правила шага для второго поиска"));
-    AlgorithmBox->setToolTip(QStringLiteral("Второй поиск рядом с первым"));
-    for (const TRulesChoice& C : RulesChoices)
-        RulesBox->addItem(QString::fromUtf8(C.Name));
-    for (QComboBox* B : {AlgorithmBox, RulesBox})
-        B->setFocusPolicy(Qt::NoFocus);
-    connect(RulesBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this] { UpdateChoices(); });
-    CompareButton = NewFlatButton(*this, "CompareButton", QRect(836, 246, 69, 29), "Рядом");
-    connect(CompareButton, &QToolButton::clicked, this, [this] {
-        if (Comparing() && CompareButton->text() == QStringLiteral("Убрать")) {
-            CloseSecond();
-            return;
-        }
-        const int A = std::max(0, AlgorithmBox->currentIndex());
-        const int R = std::max(0, RulesBox->currentIndex());
-        OpenSecond(AlgorithmChoices[A].Algorithm, RulesChoices[R].Rules);
-    });
-    // Choosing another search while both show replaces the second.
-    for (QComboBox* B : {AlgorithmBox, RulesBox})
-        connect(B, qOverload<int>(&QComboBox::activated), this, [this] {
-            if (Comparing())
-                CompareButton->setText(QStringLiteral("Рядом"));
-        });
-    FirstPaneLabel = new QLabel(this);
-    FirstPaneLabel->setObjectName(QStringLiteral("FirstPaneLabel"));
-    SecondPaneLabel = new QLabel(this);
-    SecondPaneLabel->setObjectName(QStringLiteral("SecondPaneLabel"));
-    for (QLabel* L : {FirstPaneLabel, SecondPaneLabel}) {
-        L->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        L->setTextFormat(Qt::PlainText);
-        L->hide();
-    }
+    BuildComparison();
 
     ListLabel = new QLabel(this);
     ListLabel->setObjectName(QStringLiteral("ListLabel"));
@@ -397,124 +290,6 @@ int TReplayWindow::FirstCount() const {
 
 int TReplayWindow::StepCount() const {
     return std::max(FirstCount(), Second ? Second->Expansions() + 1 : 0);
-}
-
-bool TReplayWindow::StackOn(QSize Area) {
-    // A window manager's borders: left and right, and a title bar above.
-    const QSize Frame(16, 32);
-    const QSize Side = SideBySideSize() + Frame, Stack = StackedSize() + Frame;
-    if (Side.width() <= Area.width())
-        return false;
-    if (Stack.height() <= Area.height())
-        return true;
-    const auto Hidden = [Area](QSize S) {
-        const long long Shown =
-            1LL * std::min(S.width(), Area.width()) * std::min(S.height(), Area.height());
-        return 1LL * S.width() * S.height() - Shown;
-    };
-    return Hidden(Stack) < Hidden(Side);
-}
-
-void TReplayWindow::UpdateChoices() {
-    // Jump points only where the rules and the map allow them.
-    auto* Items = qobject_cast<QStandardItemModel*>(AlgorithmBox->model());
-    const int R = std::max(0, RulesBox->currentIndex());
-    const TGrid Grid = Copy ? GridFromMap(*Copy) : TGrid(1, 1);
-    for (int i = 0; i < AlgorithmBox->count(); ++i) {
-        const std::string Why =
-            RefusalOf(Grid, RulesChoices[R].Rules, AlgorithmChoices[i].Algorithm);
-        if (Items)
-            Items->item(i)->setEnabled(Why.empty());
-        AlgorithmBox->setItemData(
-            i, Why.empty() ? QVariant() : QVariant(QString::fromStdString(Why)), Qt::ToolTipRole);
-    }
-    if (Items && !Items->item(AlgorithmBox->currentIndex())->isEnabled())
-        AlgorithmBox->setCurrentIndex(0);
-}
-
-bool TReplayWindow::OpenSecond(TAlgorithm Algorithm, TRules Rules) {
-    if (!Search || !Copy)
-        return false;
-    try {
-        Second = std::make_unique<TRecordedSearch>(*Copy, Search->Start(), Search->Finish(), Rules,
-                                                   Algorithm);
-    } catch (const std::invalid_argument& E) {
-        ShowErrorReport(QString::fromUtf8(E.what()));
-        return false;
-    }
-    if (!SecondPicture) {
-        SecondPicture = new TImage(PictureSize, PictureSize, this);
-        SecondPicture->setObjectName(QStringLiteral("SecondPicture"));
-    }
-    const QScreen* Screen = this->screen();
-    const QRect Area = Screen ? Screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    Stacked_ = StackOn(Area.size());
-    const QSize Size = Stacked_ ? StackedSize() : SideBySideSize();
-    FirstPaneLabel->setGeometry(0, 573, 561, 36);
-    if (Stacked_) {
-        SecondPicture->move(0, 621);
-        SecondPaneLabel->setGeometry(0, 621 + 565, 561, 36);
-    } else {
-        SecondPicture->move(920, 8);
-        SecondPaneLabel->setGeometry(920, 573, 561, 36);
-    }
-    setFixedSize(Size);
-    // Kept on the screen as far as it fits.
-    const QRect Frame = frameGeometry();
-    QPoint P = Frame.topLeft();
-    P.setX(std::max(Area.left(), std::min(P.x(), Area.right() + 1 - Frame.width())));
-    P.setY(std::max(Area.top(), std::min(P.y(), Area.bottom() + 1 - Frame.height())));
-    move(P);
-    SecondPicture->show();
-    FirstPaneLabel->show();
-    SecondPaneLabel->show();
-    CompareButton->setText(QStringLiteral("Убрать"));
-    {
-        const QSignalBlocker Quiet(PositionSlider);
-        PositionSlider->setRange(0, StepCount());
-    }
-    Show();
-    return true;
-}
-
-void TReplayWindow::CloseSecond() {
-    Second.reset();
-    delete SecondPicture;
-    SecondPicture = nullptr;
-    FirstPaneLabel->hide();
-    SecondPaneLabel->hide();
-    Stacked_ = false;
-    setFixedSize(SingleSize());
-    CompareButton->setText(QStringLiteral("Рядом"));
-    Current = std::min(Current, StepCount());
-    {
-        const QSignalBlocker Quiet(PositionSlider);
-        PositionSlider->setRange(0, StepCount());
-    }
-    if (Search)
-        Show();
-}
-
-void TReplayWindow::ShowSecond() {
-    const int Count = Second->Expansions() + 1;
-    const int Shown = std::min(Current, Count);
-    TCanvas& Canvas = SecondPicture->Canvas();
-    DrawWholeMap(Canvas, Second->MapAt(Shown));
-    if (Shown < Count) {
-        const TSearchRecord& R = Second->Record();
-        DrawFrame(Canvas, Search->Finish(), MarkColors[mkFinish]);
-        DrawFrame(Canvas, Search->Start(), MarkColors[mkStart]);
-        if (Shown > 0)
-            DrawFrame(Canvas, R.Events[R.StepFirst(Shown)].Cell, HighlightColor);
-    }
-    SecondPicture->UpdateChanged();
-    SecondPaneLabel->setText(PaneText(PaneName(Second->Algorithm(), Second->Rules()), Shown,
-                                      Second->Expansions(), ListSizeAfter(Second->Record(), Shown),
-                                      Second->Found(), Second->PathLength(), Second->PathCost()));
-    const int Mine = std::min(Current, FirstCount());
-    FirstPaneLabel->setText(PaneText(PaneName(TAlgorithm::AstarGrid, TRules::AstarGrid), Mine,
-                                     Search->Expansions(), Search->ListSize(Mine), Search->Found(),
-                                     Search->PathLength(), Search->PathCost()));
 }
 
 void TReplayWindow::GoTo(int Step) {

@@ -109,6 +109,8 @@ public:
     void ClickCell(TGridPoint P);
 
 private:
+    // The second pane's boxes, its button and the two panes' lines.
+    void BuildComparison();
     void Show();
     void ShowSecond();
     void ShowRate();
