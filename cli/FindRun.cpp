@@ -227,13 +227,13 @@ int RunFindCommand(const TFindOptions& O, TOutput& Out) {
         O.Algorithm ? ParseAlgorithm("--algorithm", *O.Algorithm) : TAlgorithm::AstarGrid;
     // The window's search leaves the same lines, counts and cost on a grid of a map
     // file's field as on the window's map itself, event for event; only what reads
-    // the map's cells (the JSON report, the rows, the cells, the trace) reads them
-    // from the map.
+    // a map file's cells (the JSON report, the rows, the cells, the trace) reads them
+    // from the map. A benchmark map is a grid only.
     const bool OnMap = Rules == TRules::AstarGrid && Algorithm == TAlgorithm::AstarGrid &&
                        (O.Json || O.Grid || O.Cells || O.Trace);
     TGridInput In = LoadGridInput(O.Map, Rules, O.Start, O.Finish,
                                   OnMap ? TMapFileForm::Map : TMapFileForm::Grid);
-    if (!OnMap) {
+    if (In.Benchmark || !OnMap) {
         PrintWarnings(EndpointWarnings(*In.Grid, In.Start, In.Finish));
         return RunGridFind(O, In, Rules, Algorithm, Out);
     }

@@ -102,6 +102,21 @@ TEST_F(GridRunner, FindOnABenchmarkMapReportsAsOnAMapFile) {
     EXPECT_TRUE(Jumped) << J["trace"].dump();
 }
 
+// Under the window's rules and search a map file's --grid and --cells read the
+// window's map; a benchmark map has only its grid, and they read that.
+TEST_F(GridRunner, RowsAndCellsOfABenchmarkMapUnderTheWindowsSearch) {
+    const std::string Map = Write("ring.map", Ring);
+    const TProgramRun R = Cli({"find", Map, "--start", "1,2", "--finish", "5,2", "--grid"});
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    const auto L = Lines(R.Out);
+    ASSERT_EQ(L.size(), 3u + 3u) << R.Out;
+    for (std::size_t Y = 3; Y < L.size(); ++Y)
+        EXPECT_EQ(L[Y].size(), 5u) << L[Y];
+    EXPECT_EQ(L[4].front(), 'S');
+    EXPECT_EQ(L[4].back(), 'F');
+    EXPECT_EQ(Cli({"find", Map, "--start", "1,2", "--finish", "5,2", "--cells"}).Status, 0);
+}
+
 TEST_F(GridRunner, AStartOrFinishOnAWallIsNamedInAWarning) {
     const std::string Map = Write("ring.map", Ring);
     const struct {
