@@ -408,7 +408,8 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     };
 
     // The jump point on the row from (X, Y) in DX, or on the column in DY (its
-    // first cell passable): its position along the line, or -1 at a wall.
+    // first cell passable): its position along the line, or at a wall the
+    // wall's position complemented (negative).
     const auto ScanRow = [&](TIndex X, TIndex Y, int DX) -> TIndex {
         const auto UY = static_cast<std::size_t>(Y);
         const auto P = static_cast<std::size_t>(X + DX);
@@ -429,43 +430,53 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     // cheaper route to it later lists it as any other.
     const auto Reach = [&](TIndex J, TIndex JX, TIndex JY, TIndex Cur, TIndex CX, TIndex CY,
                            double CurG) {
+        // The first hop: diagonally, then along a row (the longer side) or a
+        // column. After a corner every hop is straight, the other way.
+        const TIndex DX = JX - CX, DY = JY - CY;
+        const TIndex AX = DX < 0 ? -DX : DX;
+        const TIndex AY = DY < 0 ? -DY : DY;
+        const TIndex Low = AX < AY ? AX : AY;
+        const TIndex High = AX < AY ? AY : AX;
+        double NG =
+            Cost * (static_cast<double>(High - Low) + static_cast<double>(Low) * Rules::Diagonal) +
+            CurG;
+        bool AlongRow = AX > AY;
+        TIndex Sign = AlongRow ? (DX > 0 ? 1 : -1) : (DY > 0 ? 1 : -1);
         for (;;) {
             if (Sp[J] == ClosedStamp)
                 return;
-            const TIndex DX = JX - CX, DY = JY - CY;
-            const TIndex AX = DX < 0 ? -DX : DX;
-            const TIndex AY = DY < 0 ? -DY : DY;
-            const TIndex Low = AX < AY ? AX : AY;
-            const TIndex High = AX < AY ? AY : AX;
-            const double NG = Cost * (static_cast<double>(High - Low) +
-                                      static_cast<double>(Low) * Rules::Diagonal) +
-                              CurG;
             const bool IsFresh = (Sp[J] >> 2) != (OpenStamp >> 2);
             if (!IsFresh && !(NG < St[J].G))
                 return;
-            const TGridPoint JP{static_cast<int>(JX), static_cast<int>(JY)};
-            const double F = OctileEstimate<Rules>(JP.X - Finish.X, JP.Y - Finish.Y, Cost) + NG;
+            // F only for a jump point that is listed (or watched): a corner
+            // followed at once needs none.
+            const auto FOf = [&] {
+                return OctileEstimate<Rules>(static_cast<int>(JX) - Finish.X,
+                                             static_cast<int>(JY) - Finish.Y, Cost) +
+                       NG;
+            };
             St[J] = {NG, static_cast<std::uint32_t>(Cur)};
             Sp[J] = OpenStamp;
-            if (IsFresh) {
-                ++Out.Opened;
-                if constexpr (Observer::Active)
-                    Watch.Jumped(JP, {static_cast<int>(CX), static_cast<int>(CY)}, NG, F);
-            } else if constexpr (Observer::Active) {
-                Watch.Improved(JP, {static_cast<int>(CX), static_cast<int>(CY)}, NG, F);
+            Out.Opened += IsFresh;
+            if constexpr (Observer::Active) {
+                const TGridPoint JP{static_cast<int>(JX), static_cast<int>(JY)};
+                const TGridPoint CP{static_cast<int>(CX), static_cast<int>(CY)};
+                if (IsFresh)
+                    Watch.Jumped(JP, CP, NG, FOf());
+                else
+                    Watch.Improved(JP, CP, NG, FOf());
             }
-            // Along a row (the longer side) or a column: the sides that turn.
-            const bool AlongRow = AX > AY;
-            const TIndex Ahead = AlongRow ? (DX > 0 ? 1 : -1) : (DY > 0 ? W : -W);
+            // The sides that turn.
+            const TIndex Ahead = AlongRow ? Sign : Sign * W;
             const TIndex Across = AlongRow ? W : 1;
             if (J == Fi || Free(J + Ahead)) {
-                Open.Push(static_cast<std::uint32_t>(J), F);
+                Open.Push(static_cast<std::uint32_t>(J), FOf());
                 return;
             }
             const bool Low_ = !Free(J - Ahead - Across) && Free(J - Across);
             const bool High_ = !Free(J - Ahead + Across) && Free(J + Across);
             if (Low_ && High_) {
-                Open.Push(static_cast<std::uint32_t>(J), F);
+                Open.Push(static_cast<std::uint32_t>(J), FOf());
                 return;
             }
             if (!Low_ && !High_)
@@ -474,14 +485,19 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
             const TIndex At = AlongRow ? ScanColumn(JX, JY, Side) : ScanRow(JX, JY, Side);
             if (At < 0)
                 return;
+            // A straight hop: the octile distance is its length, so G adds the
+            // same value as above.
+            const TIndex Hop = AlongRow ? At - JY : At - JX;
             Cur = J;
             CX = JX;
             CY = JY;
-            CurG = NG;
+            NG = Cost * static_cast<double>(Hop < 0 ? -Hop : Hop) + NG;
             if (AlongRow)
                 JY = At;
             else
                 JX = At;
+            AlongRow = !AlongRow;
+            Sign = Side;
             J = JY * W + JX;
         }
     };
