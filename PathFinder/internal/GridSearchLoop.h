@@ -408,8 +408,7 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     };
 
     // The jump point on the row from (X, Y) in DX, or on the column in DY (its
-    // first cell passable): its position along the line, or at a wall the
-    // wall's position complemented (negative).
+    // first cell passable): its position along the line, or -1 at a wall.
     const auto ScanRow = [&](TIndex X, TIndex Y, int DX) -> TIndex {
         const auto UY = static_cast<std::size_t>(Y);
         const auto P = static_cast<std::size_t>(X + DX);
