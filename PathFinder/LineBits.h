@@ -62,6 +62,18 @@ public:
         }
     }
 
+    // The nine bits of the 3 x 3 block around position P (1 or more) of line L (1
+    // or more): line L - 1 in bits 0-2, L in 3-5, L + 1 in 6-8, each from P - 1 up.
+    // The padding words and lines make every read safe.
+    unsigned Block(std::size_t L, std::size_t P) const {
+        const std::uint64_t* const Here = Line(L) + (P - 1) / 64;
+        const unsigned B = (P - 1) % 64;
+        const auto Three = [B](const std::uint64_t* W) {
+            return static_cast<unsigned>(((W[0] >> B) | (W[1] << 1 << (63 - B))) & 7);
+        };
+        return Three(Here - Words) | Three(Here) << 3 | Three(Here + Words) << 6;
+    }
+
 private:
     const std::uint64_t* Line(std::size_t L) const { return Store.data() + (L + 1) * Words + 1; }
     std::uint64_t* Line(std::size_t L) { return Store.data() + (L + 1) * Words + 1; }

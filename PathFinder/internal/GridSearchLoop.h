@@ -55,12 +55,17 @@ template <class Rules> inline double OctileEstimate(int DX, int DY, double Cheap
 
 // The searches' policies. Window: the window's list, its estimate, the finish
 // recognised when it is generated, no cell improved. The others: the heap, the
-// finish recognised when it is taken from the heap.
-template <bool IsWindow, bool DoesImprove, bool WithG, bool WithH> struct TSearchPolicy {
+// finish recognised when it is taken from the heap, and the steps that the expanded
+// cell's parent took already skipped (TStepTable; without it, for the tests that
+// hold the two to each other).
+template <bool IsWindow, bool DoesImprove, bool WithG, bool WithH, bool PrunesByParent = !IsWindow>
+struct TSearchPolicy {
+    static_assert(!(IsWindow && PrunesByParent), "the window's search takes every step");
     static constexpr bool Window = IsWindow;
     static constexpr bool Improves = DoesImprove;
     static constexpr bool UsesG = WithG;
     static constexpr bool UsesH = WithH;
+    static constexpr bool ByParent = PrunesByParent;
     using List = std::conditional_t<IsWindow, TPositionList, TBestFirstHeap>;
 };
 using TWindowPolicy = TSearchPolicy<true, false, true, true>;
@@ -82,6 +87,85 @@ inline int DirectionOf(int DX, int DY) {
     return To[DX + 1][DY + 1];
 }
 
+// The eight cells around a cell as the bits of a byte, row by row from the top left,
+// the cell itself left out.
+constexpr unsigned AroundBit(int DX, int DY) {
+    const int K = (DY + 1) * 3 + (DX + 1);
+    return 1u << (K < 4 ? K : K - 1);
+}
+
+// The steps an expansion of the textbook searches takes, a bit for each direction
+// i = 1..8 (bit i - 1), by the direction its cell c was entered in from its parent p
+// (kept with the cell; 0 for the start, which has no parent, and wherever p's steps
+// may not be relied on: costs below zero) and by which of the cells around c are
+// passable (AroundBit). A step is taken when its cell is passable, under rules that
+// cut no corner both cells beside a diagonal step too, and it does not lead to a
+// cell that p reached at least as cheaply.
+//
+// Why a skipped step changes nothing. p was expanded before c, with the G it still
+// has, and took every step the rules allow from it but those this rule skipped, each
+// of which left its cell at least as cheap (by induction on the expansions). A step
+// only ever lowers G, and an open cell is improved only by a strictly lower G, so a
+// neighbour n that p may step to is closed or has G(n) <= G(p) + step(p, n). Where
+// G(p) + step(p, n) <= G(c) + step(c, n), as the loop computes them in doubles, the
+// step from c improves nothing and leaves no trace: the same pushes in the same
+// order, the same expansions, G, parents and events. The cells p and c share:
+// - p itself, closed.
+// - n a straight step from p (beside p when c was entered straight; beside c when
+//   diagonally): Cost(n) <= fl(Cost(n) * f) for a factor f >= 1 and G(c) >= G(p) for
+//   costs not below zero, and a rounded sum is monotone in its terms, so the
+//   inequality holds exactly for any costs, with or without a fused multiply-add.
+// - n a diagonal step from p, c entered straight and n straight from c: Cost(n) * D
+//   against Cost(c) + Cost(n), which fails for an expensive n beside a cheap c. With
+//   one cost k everywhere it is k * D + G(p) against 2 k + G(p), a margin of
+//   (2 - D) k, at least 0.58 k. Rounding cannot eat it: with the unit u = 2^-53,
+//   fl(k * D) + G <= k * D * (1 + u) + G and k + fl(k + G) >= k + (k + G) * (1 - u),
+//   so u * (k * D + k + G) <= (2 - D) k suffices; a route has fewer than 2^24 steps
+//   of about 1.42 k, so G < 2^25 k and the left side stays below 2^-27 k.
+// OneCost allows the last kind; greedy best-first, which never improves a cell and
+// so skips every cell reached already, may always use it.
+struct TStepTable {
+    std::uint8_t Steps[9][256];
+};
+
+template <bool CutsCorners> constexpr TStepTable MakeStepTable(bool OneCost) {
+    TStepTable Table{};
+    for (int D = 0; D <= 8; ++D) {
+        const int PX = -Directions[static_cast<std::size_t>(D)].DX;
+        const int PY = -Directions[static_cast<std::size_t>(D)].DY;
+        for (unsigned Mask = 0; Mask < 256; ++Mask) {
+            const auto Free = [Mask](int X, int Y) {
+                return (X == 0 && Y == 0) || (Mask & AroundBit(X, Y)) != 0;
+            };
+            unsigned Steps = 0;
+            for (int i = 1; i <= 8; ++i) {
+                const int DX = Directions[static_cast<std::size_t>(i)].DX;
+                const int DY = Directions[static_cast<std::size_t>(i)].DY;
+                if (!Free(DX, DY) ||
+                    (!CutsCorners && DX != 0 && DY != 0 && (!Free(DX, 0) || !Free(0, DY))))
+                    continue;
+                // The step from p to the same cell, when there is one.
+                const int EX = DX - PX, EY = DY - PY;
+                if (D != 0 && EX >= -1 && EX <= 1 && EY >= -1 && EY <= 1) {
+                    const bool FromDiagonal = EX != 0 && EY != 0;
+                    const bool Allowed =
+                        !FromDiagonal || CutsCorners || (Free(DX, PY) && Free(PX, DY));
+                    if (Allowed && (!FromDiagonal || OneCost))
+                        continue;
+                }
+                Steps |= 1u << (i - 1);
+            }
+            Table.Steps[D][Mask] = static_cast<std::uint8_t>(Steps);
+        }
+    }
+    return Table;
+}
+
+template <class Rules> struct TStepTables {
+    static constexpr TStepTable AnyCosts = MakeStepTable<Rules::CutsCorners>(false);
+    static constexpr TStepTable OneCost = MakeStepTable<Rules::CutsCorners>(true);
+};
+
 // Calls Visit with each direction 1..8 as a constant, so that every step's offsets
 // and tests are fixed when the loop is compiled.
 template <class Visitor, int... I>
@@ -99,7 +183,7 @@ template <class Visitor> inline void EachDirection(Visitor& Visit) {
 class TGridCells {
 public:
     TGridCells(const TGrid& Grid, TGridSearch& Search, TGridPoint Start, TGridPoint Finish)
-        : Grid(Grid), Search(Search) {
+        : Grid(Grid), Search(Search), Rows(Grid.RowBits()) {
         Search.Begin(Grid, Start, Finish);
         St = Search.Data();
         Sp = Search.Stamps();
@@ -128,6 +212,12 @@ public:
         return static_cast<std::size_t>(DY) * Stride + static_cast<std::size_t>(DX);
     }
     double CheapestCost() const { return Grid.CheapestCost(); }
+    bool UniformCost() const { return Grid.UniformCost(); }
+    // The passable cells around P (in the field) as AroundBit's bits.
+    unsigned Around(TGridPoint P) const {
+        const unsigned B = Rows.Block(static_cast<std::size_t>(P.Y), static_cast<std::size_t>(P.X));
+        return (B & 15u) | (B >> 1 & 0xF0u);
+    }
 
     bool Passable(std::size_t I) const { return T[I] != trWall; }
     bool Fresh(std::size_t I) const { return (Sp[I] >> 2) != Generation; }
@@ -149,6 +239,12 @@ public:
         St[I] = {G, static_cast<std::uint32_t>(From)};
         Sp[I] = OpenStamp;
     }
+    // The textbook searches keep the step's direction beside the parent.
+    void EnterBy(std::size_t I, double G, std::size_t From, int Direction) {
+        St[I] = {G, static_cast<std::uint32_t>(From), static_cast<std::uint32_t>(Direction)};
+        Sp[I] = OpenStamp;
+    }
+    int StepOf(std::size_t I) const { return static_cast<int>(St[I].Step); }
     void Close(std::size_t I) { Sp[I] = ClosedStamp; }
     // The window's search reaches the finish from From without listing it.
     void ReachFinish(std::size_t I, double G, std::size_t From, TGridPoint /*FromP*/) {
@@ -162,6 +258,7 @@ public:
 private:
     const TGrid& Grid;
     TGridSearch& Search;
+    const TLineBits& Rows;
     TGridCellState* St;
     std::uint32_t* Sp;
     const std::uint8_t* T;
@@ -222,6 +319,20 @@ TSearchOutcome RunGridLoop(Cells Cell, TGridPoint Start, TGridPoint Finish, List
         else
             return 0.0;
     };
+
+    // Steps skipped by the parent need costs that are not below zero (see TStepTable).
+    // On a grid of one cost the cost of a step is known without its cell's terrain.
+    bool ByParent = false;
+    bool OneCost = false;
+    double TheCost = 0.0;
+    const TStepTable* Steps = nullptr;
+    if constexpr (!Policy::Window) {
+        ByParent = Policy::ByParent && Cell.CheapestCost() >= 0.0;
+        OneCost = Cell.UniformCost();
+        TheCost = Cell.CheapestCost();
+        Steps = !Policy::Improves || OneCost ? &TStepTables<Rules>::OneCost
+                                             : &TStepTables<Rules>::AnyCosts;
+    }
 
     const double StartH = EstimateAt(Start.X, Start.Y);
     const double StartF = Policy::Window ? OpenF(StartH, 0.0) : TextbookF<Policy>(StartH, 0.0);
@@ -297,6 +408,11 @@ TSearchOutcome RunGridLoop(Cells Cell, TGridPoint Start, TGridPoint Finish, List
             }
         }
 
+        unsigned Take = 0;
+        if constexpr (!Policy::Window) {
+            Take = Steps->Steps[ByParent ? Cell.StepOf(Cur) : 0][Cell.Around(CurP)];
+        }
+
         const auto Visit = [&](auto Direction) {
             constexpr int i = decltype(Direction)::value;
             constexpr int DX = Directions[i].DX;
@@ -307,13 +423,13 @@ TSearchOutcome RunGridLoop(Cells Cell, TGridPoint Start, TGridPoint Finish, List
                 // already keeps its first route.
                 if (i > Last || !Cell.Enterable(N))
                     return;
-            } else if (!Cell.Passable(N)) {
+                if constexpr (!Rules::CutsCorners) {
+                    if (i % 2 == 0 && (!Cell.Passable(Cur + Cell.Offset(DX, 0)) ||
+                                       !Cell.Passable(Cur + Cell.Offset(0, DY))))
+                        return;
+                }
+            } else if ((Take >> (i - 1) & 1u) == 0) {
                 return;
-            }
-            if constexpr (!Rules::CutsCorners) {
-                if (i % 2 == 0 && (!Cell.Passable(Cur + Cell.Offset(DX, 0)) ||
-                                   !Cell.Passable(Cur + Cell.Offset(0, DY))))
-                    return;
             }
             bool IsFresh = true;
             if constexpr (!Policy::Window) {
@@ -321,13 +437,21 @@ TSearchOutcome RunGridLoop(Cells Cell, TGridPoint Start, TGridPoint Finish, List
                 if (!IsFresh && (!Policy::Improves || !Cell.IsOpen(N)))
                     return;
             }
-            const double NG = GridStepG<Rules, Policy::Window>(Cell.Cost(N), i, CurG);
+            double StepCost;
+            if (OneCost)
+                StepCost = TheCost;
+            else
+                StepCost = Cell.Cost(N);
+            const double NG = GridStepG<Rules, Policy::Window>(StepCost, i, CurG);
             if (!IsFresh && !(NG < Cell.G(N)))
                 return;
             const TGridPoint NP{CurP.X + DX, CurP.Y + DY};
             const double H = EstimateAt(NP.X, NP.Y);
             const double F = Policy::Window ? OpenF(H, NG) : TextbookF<Policy>(H, NG);
-            Cell.Enter(N, NG, F, Cur, CurP);
+            if constexpr (Policy::Window)
+                Cell.Enter(N, NG, F, Cur, CurP);
+            else
+                Cell.EnterBy(N, NG, Cur, i);
             const bool Listed = PushTo(Open, static_cast<std::uint32_t>(N), F);
             if (IsFresh) {
                 ++Out.Opened;
