@@ -60,6 +60,39 @@ TGrid::TGrid(int Width, int Height, std::uint8_t Fill) : Width_(Width), Height_(
     Counts[Fill] = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
 }
 
+TGrid::TGrid(int Width, int Height, const std::uint8_t* Codes) : TGrid(Width, Height, trWall) {
+    // The bits a word at a time, not a cell at a time as SetTerrain mends them: a
+    // short find builds its grid in a fraction of the time.
+    const std::size_t RowWords = Stride() / 64 + 1;
+    std::vector<std::uint64_t> ColumnWords(Stride() *
+                                           ((static_cast<std::size_t>(Height) + 2) / 64 + 1));
+    const std::size_t PerColumn = ColumnWords.size() / Stride();
+    std::vector<std::uint64_t> RowWord(RowWords);
+    Counts[trWall] = 0;
+    for (int Y = 1; Y <= Height; ++Y) {
+        const std::uint8_t* const Row =
+            Codes + static_cast<std::size_t>(Y - 1) * static_cast<std::size_t>(Width);
+        std::copy_n(Row, Width, Cells.begin() + static_cast<std::ptrdiff_t>(Index({1, Y})));
+        std::fill(RowWord.begin(), RowWord.end(), 0);
+        const auto Line = static_cast<std::size_t>(Y);
+        for (int X = 1; X <= Width; ++X) {
+            const std::uint8_t Code = Row[X - 1];
+            if (Code > LastTerrain)
+                throw std::invalid_argument("no terrain code " + std::to_string(Code));
+            ++Counts[Code];
+            const std::uint64_t Passable = Code != trWall;
+            const auto At = static_cast<std::size_t>(X);
+            RowWord[At / 64] |= Passable << (At % 64);
+            ColumnWords[At * PerColumn + Line / 64] |= Passable << (Line % 64);
+        }
+        for (std::size_t W = 0; W < RowWords; ++W)
+            Rows.SetWord(Line, W, RowWord[W]);
+    }
+    for (std::size_t X = 1; X <= static_cast<std::size_t>(Width); ++X)
+        for (std::size_t W = 0; W < PerColumn; ++W)
+            Columns.SetWord(X, W, ColumnWords[X * PerColumn + W]);
+}
+
 void TGrid::SetTerrain(TGridPoint P, std::uint8_t Terrain) {
     std::uint8_t& C = Cells[Index(P)];
     if ((C == trWall) != (Terrain == trWall)) {
@@ -101,12 +134,11 @@ TGrid GridFromMap(const TMap& Map) {
 }
 
 TGrid GridFromTerrain(const TTerrainCodes& Terrain) {
-    TGrid Grid(MapSize, MapSize); // every cell free already
+    std::array<std::uint8_t, FieldCellCount> Rows;
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y)
-            if (const std::uint8_t Code = Terrain[CellIndex({X, Y})]; Code != trFree)
-                Grid.SetTerrain({X, Y}, Code);
-    return Grid;
+            Rows[static_cast<std::size_t>((Y - 1) * MapSize + X - 1)] = Terrain[CellIndex({X, Y})];
+    return TGrid(MapSize, MapSize, Rows.data());
 }
 
 std::string RefusalOf(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm) {

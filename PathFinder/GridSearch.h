@@ -57,6 +57,9 @@ class TGrid {
 public:
     // Every cell Fill. Throws std::invalid_argument for a side outside 1..MaxGridSide.
     TGrid(int Width, int Height, std::uint8_t Fill = trFree);
+    // Every cell its code in Codes, row after row: (X, Y) at (Y - 1) * Width + X - 1.
+    // Throws as the constructor above, and for a code above LastTerrain.
+    TGrid(int Width, int Height, const std::uint8_t* Codes);
 
     int Width() const { return Width_; }
     int Height() const { return Height_; }

@@ -19,6 +19,9 @@ public:
     TLineBits(std::size_t Lines, std::size_t Length)
         : Words(Length / 64 + 3), Store((Lines + 2) * Words, 0) {}
 
+    // Sets the bits of Bits in word W of line L (positions W * 64 up).
+    void SetWord(std::size_t L, std::size_t W, std::uint64_t Bits) { Line(L)[W] |= Bits; }
+
     void Set(std::size_t L, std::size_t P, bool On) {
         std::uint64_t& W = Line(L)[P / 64];
         const std::uint64_t Bit = std::uint64_t{1} << (P % 64);

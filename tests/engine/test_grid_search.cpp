@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 #include <queue>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -282,6 +284,47 @@ TEST(GridSearchState, ReusedAcrossGridsGivesWhatAFreshStateGives) {
 // The jump point search runs its lines on bits the grid keeps of its passable
 // cells: walls raised and torn down between searches, on the grid and on a copy
 // taken before, show in the next search of each, as the plain Dijkstra sees them.
+// A grid built whole from its codes is the grid SetTerrain builds cell by cell:
+// every code, every bit of the rows and columns the jump point search and the
+// textbook searches read (frame included), and the counts behind the costs.
+TEST(GridFromCodes, IsTheGridBuiltCellByCell) {
+    const struct {
+        int Width, Height, WallPercent;
+    } Cases[] = {{1, 1, 0},    {1, 1, 100},  {3, 70, 30},   {70, 3, 30}, {63, 64, 50},
+                 {65, 66, 20}, {56, 56, 30}, {130, 67, 60}, {128, 1, 40}};
+    std::mt19937 Random(5);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Width) + " x " + std::to_string(C.Height));
+        std::vector<std::uint8_t> Codes(static_cast<std::size_t>(C.Width * C.Height));
+        TGrid Slow(C.Width, C.Height);
+        for (int Y = 1; Y <= C.Height; ++Y)
+            for (int X = 1; X <= C.Width; ++X) {
+                const bool Wall = static_cast<int>(Random() % 100) < C.WallPercent;
+                const auto Code =
+                    Wall ? trWall : static_cast<std::uint8_t>(trWeight1 + Random() % LastTerrain);
+                Codes[static_cast<std::size_t>((Y - 1) * C.Width + X - 1)] = Code;
+                Slow.SetTerrain({X, Y}, Code);
+            }
+        const TGrid Fast(C.Width, C.Height, Codes.data());
+        EXPECT_EQ(Fast.CheapestCost(), Slow.CheapestCost());
+        EXPECT_EQ(Fast.UniformCost(), Slow.UniformCost());
+        for (int Y = 0; Y <= C.Height + 1; ++Y)
+            for (int X = 0; X <= C.Width + 1; ++X) {
+                ASSERT_EQ(Fast.Data()[Fast.Index({X, Y})], Slow.Data()[Slow.Index({X, Y})])
+                    << X << ", " << Y;
+                if (X == 0 || Y == 0 || X > C.Width || Y > C.Height)
+                    continue;
+                // The 3 x 3 blocks around the field's cells cover the frame too.
+                const auto L = static_cast<std::size_t>(Y), P = static_cast<std::size_t>(X);
+                ASSERT_EQ(Fast.RowBits().Block(L, P), Slow.RowBits().Block(L, P)) << X << ", " << Y;
+                ASSERT_EQ(Fast.ColumnBits().Block(P, L), Slow.ColumnBits().Block(P, L))
+                    << X << ", " << Y;
+            }
+    }
+    const std::uint8_t Bad[] = {trFree, LastTerrain + 1};
+    EXPECT_THROW(TGrid(2, 1, Bad), std::invalid_argument);
+}
+
 TEST(GridSearchState, JumpPointSearchSeesEveryChangeOfTerrain) {
     TGrid G = GenerateGrid({TGridKind::Random, 70, 45, 24, 0.2});
     TGridSearch Search;
