@@ -121,9 +121,6 @@ std::string RefusalOf(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm);
 struct TGridCellState {
     double G;
     std::uint32_t Parent; // the cell index it was reached from
-    // The textbook searches: the direction 1..8 of the step from Parent, 0 for the
-    // start; the others leave it 0.
-    std::uint32_t Step = 0;
 };
 static_assert(sizeof(TGridCellState) == 16, "a search's working state is 16 bytes a cell");
 

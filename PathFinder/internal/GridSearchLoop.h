@@ -239,12 +239,6 @@ public:
         St[I] = {G, static_cast<std::uint32_t>(From)};
         Sp[I] = OpenStamp;
     }
-    // The textbook searches keep the step's direction beside the parent.
-    void EnterBy(std::size_t I, double G, std::size_t From, int Direction) {
-        St[I] = {G, static_cast<std::uint32_t>(From), static_cast<std::uint32_t>(Direction)};
-        Sp[I] = OpenStamp;
-    }
-    int StepOf(std::size_t I) const { return static_cast<int>(St[I].Step); }
     void Close(std::size_t I) { Sp[I] = ClosedStamp; }
     // The window's search reaches the finish from From without listing it.
     void ReachFinish(std::size_t I, double G, std::size_t From, TGridPoint /*FromP*/) {
@@ -267,6 +261,23 @@ private:
     std::size_t Reciprocal;
     double Costs[LastTerrain + 1];
 };
+
+// The textbook searches list a cell with the direction it was entered in (0 for the
+// start) in the bits above its index: the entry taken from the list gives the steps
+// to skip without waiting for the cell's state to come from memory. It is always the
+// cell's last entry, whose parent the cell still has: a cheaper route gives a lower or
+// equal F, and of equal F the later push leaves first. The list orders entries of
+// equal F by their push, never by the cell, so the order is the same.
+constexpr int ListedCellBits = 25;
+constexpr std::uint32_t ListedCell = (1u << ListedCellBits) - 1;
+static_assert((MaxGridSide + 2) * (MaxGridSide + 2) <= int{ListedCell}, "a cell in 25 bits");
+template <class Policy> inline std::uint32_t ListedAs(std::size_t Cell, int Direction) {
+    if constexpr (Policy::Window || !Policy::ByParent)
+        return static_cast<std::uint32_t>(Cell);
+    else
+        return static_cast<std::uint32_t>(Cell) | static_cast<std::uint32_t>(Direction)
+                                                      << ListedCellBits;
+}
 
 // A push to a list that may be full tells whether the entry was listed.
 template <class List> inline bool PushTo(List& Open, std::uint32_t Cell, double F) {
@@ -344,6 +355,7 @@ TSearchOutcome RunGridLoop(Cells Cell, TGridPoint Start, TGridPoint Finish, List
 
     for (;;) {
         std::size_t Cur;
+        unsigned From = 0; // the textbook searches: the direction Cur was entered in
         if constexpr (Policy::Window) {
             if (Open.Count() == 0)
                 break;
@@ -361,7 +373,8 @@ TSearchOutcome RunGridLoop(Cells Cell, TGridPoint Start, TGridPoint Finish, List
             if (Open.Empty())
                 break;
             const THeapEntry E = Open.Pop();
-            Cur = E.Cell();
+            Cur = E.Cell() & ListedCell;
+            From = E.Cell() >> ListedCellBits;
             if (Cell.IsClosed(Cur))
                 continue;
             Cell.Close(Cur);
@@ -410,7 +423,7 @@ TSearchOutcome RunGridLoop(Cells Cell, TGridPoint Start, TGridPoint Finish, List
 
         unsigned Take = 0;
         if constexpr (!Policy::Window) {
-            Take = Steps->Steps[ByParent ? Cell.StepOf(Cur) : 0][Cell.Around(CurP)];
+            Take = Steps->Steps[ByParent ? From : 0][Cell.Around(CurP)];
         }
 
         const auto Visit = [&](auto Direction) {
@@ -448,11 +461,8 @@ TSearchOutcome RunGridLoop(Cells Cell, TGridPoint Start, TGridPoint Finish, List
             const TGridPoint NP{CurP.X + DX, CurP.Y + DY};
             const double H = EstimateAt(NP.X, NP.Y);
             const double F = Policy::Window ? OpenF(H, NG) : TextbookF<Policy>(H, NG);
-            if constexpr (Policy::Window)
-                Cell.Enter(N, NG, F, Cur, CurP);
-            else
-                Cell.EnterBy(N, NG, Cur, i);
-            const bool Listed = PushTo(Open, static_cast<std::uint32_t>(N), F);
+            Cell.Enter(N, NG, F, Cur, CurP);
+            const bool Listed = PushTo(Open, ListedAs<Policy>(N, i), F);
             if (IsFresh) {
                 ++Out.Opened;
                 if constexpr (Observer::Active) {
