@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class TLineBits {
@@ -69,17 +70,35 @@ public:
     // or more): line L - 1 in bits 0-2, L in 3-5, L + 1 in 6-8, each from P - 1 up.
     // The padding words and lines make every read safe.
     unsigned Block(std::size_t L, std::size_t P) const {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // The bits in the order of the bytes: two bytes from the one that holds
+        // P - 1 hold all three, one load a line.
+        const auto* const Here = reinterpret_cast<const unsigned char*>(Line(L)) + (P - 1) / 8;
+        const unsigned B = (P - 1) % 8;
+        const std::size_t Next = Words * sizeof(std::uint64_t);
+        const auto Three = [B](const unsigned char* At) {
+            std::uint16_t V;
+            std::memcpy(&V, At, sizeof V);
+            return (static_cast<unsigned>(V) >> B) & 7u;
+        };
+        return Three(Here - Next) | Three(Here) << 3 | Three(Here + Next) << 6;
+#else
         const std::uint64_t* const Here = Line(L) + (P - 1) / 64;
         const unsigned B = (P - 1) % 64;
         const auto Three = [B](const std::uint64_t* W) {
             return static_cast<unsigned>(((W[0] >> B) | (W[1] << 1 << (63 - B))) & 7);
         };
         return Three(Here - Words) | Three(Here) << 3 | Three(Here + Words) << 6;
+#endif
     }
 
 private:
-    const std::uint64_t* Line(std::size_t L) const { return Store.data() + (L + 1) * Words + 1; }
-    std::uint64_t* Line(std::size_t L) { return Store.data() + (L + 1) * Words + 1; }
+    const std::uint64_t* Line(std::size_t L) const {
+        return Store.data() + (L + 1) * Words + 1;
+    }
+    std::uint64_t* Line(std::size_t L) {
+        return Store.data() + (L + 1) * Words + 1;
+    }
 
     std::size_t Words = 0;
     std::vector<std::uint64_t> Store;

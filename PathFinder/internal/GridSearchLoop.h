@@ -87,11 +87,10 @@ inline int DirectionOf(int DX, int DY) {
     return To[DX + 1][DY + 1];
 }
 
-// The eight cells around a cell as the bits of a byte, row by row from the top left,
-// the cell itself left out.
+// The 3 x 3 cells around a cell as nine bits, row by row from the top left, as
+// TLineBits::Block gives them; the bit of the cell itself is not looked at.
 constexpr unsigned AroundBit(int DX, int DY) {
-    const int K = (DY + 1) * 3 + (DX + 1);
-    return 1u << (K < 4 ? K : K - 1);
+    return 1u << ((DY + 1) * 3 + (DX + 1));
 }
 
 // The steps an expansion of the textbook searches takes, a bit for each direction
@@ -125,7 +124,7 @@ constexpr unsigned AroundBit(int DX, int DY) {
 // OneCost allows the last kind; greedy best-first, which never improves a cell and
 // so skips every cell reached already, may always use it.
 struct TStepTable {
-    std::uint8_t Steps[9][256];
+    std::uint8_t Steps[9][512];
 };
 
 template <bool CutsCorners> constexpr TStepTable MakeStepTable(bool OneCost) {
@@ -133,7 +132,7 @@ template <bool CutsCorners> constexpr TStepTable MakeStepTable(bool OneCost) {
     for (int D = 0; D <= 8; ++D) {
         const int PX = -Directions[static_cast<std::size_t>(D)].DX;
         const int PY = -Directions[static_cast<std::size_t>(D)].DY;
-        for (unsigned Mask = 0; Mask < 256; ++Mask) {
+        for (unsigned Mask = 0; Mask < 512; ++Mask) {
             const auto Free = [Mask](int X, int Y) {
                 return (X == 0 && Y == 0) || (Mask & AroundBit(X, Y)) != 0;
             };
@@ -215,8 +214,7 @@ public:
     bool UniformCost() const { return Grid.UniformCost(); }
     // The passable cells around P (in the field) as AroundBit's bits.
     unsigned Around(TGridPoint P) const {
-        const unsigned B = Rows.Block(static_cast<std::size_t>(P.Y), static_cast<std::size_t>(P.X));
-        return (B & 15u) | (B >> 1 & 0xF0u);
+        return Rows.Block(static_cast<std::size_t>(P.Y), static_cast<std::size_t>(P.X));
     }
 
     bool Passable(std::size_t I) const { return T[I] != trWall; }
