@@ -155,7 +155,8 @@ std::string RefusalOf(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm) {
 
 void TGridSearch::Begin(const TGrid& Grid, TGridPoint Start, TGridPoint Finish) {
     // A bigger grid gets new arrays of zeros, which no search has stamped.
-    Cells.Reserve(Grid.CellCount());
+    Gs_.Reserve(Grid.CellCount());
+    Parents_.Reserve(Grid.CellCount());
     Stamps_.Reserve(Grid.CellCount());
     // The stamp keeps the generation in its upper 30 bits: when they run out, every
     // cell is cleared once and the count starts again.
@@ -170,7 +171,8 @@ void TGridSearch::Begin(const TGrid& Grid, TGridPoint Start, TGridPoint Finish) 
 }
 
 void TGridSearch::Prepare(const TGrid& Grid) {
-    Cells.Reserve(Grid.CellCount());
+    Gs_.Reserve(Grid.CellCount());
+    Parents_.Reserve(Grid.CellCount());
     Stamps_.Reserve(Grid.CellCount());
     if (FitsFieldList(Grid))
         FieldList();
@@ -211,7 +213,7 @@ std::vector<TGridPoint> TGridSearch::Route() const {
     const std::size_t S = Index(Start_);
     Out.push_back(Finish_);
     while (I != S) {
-        I = Cells[I].Parent;
+        I = Parents_[I];
         Out.push_back(PointOf(I));
     }
     std::reverse(Out.begin(), Out.end());

@@ -113,16 +113,14 @@ TGrid GridFromTerrain(const TTerrainCodes& Terrain);
 // point search wants the octile rules and one cost for every passable cell.
 std::string RefusalOf(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm);
 
-// What a search left in each cell it reached. Beside it, each cell's stamp: the
-// search's generation * 4 + state (1 open, 2 closed). A search stamps the cells it
-// reaches with its own generation, so setting one up touches no cell and a short
-// search on a big grid costs little; the stamps alone, 4 bytes a cell, are what
-// most steps look at.
-struct TGridCellState {
-    double G;
-    std::uint32_t Parent; // the cell index it was reached from
-};
-static_assert(sizeof(TGridCellState) == 16, "a search's working state is 16 bytes a cell");
+// What a search left in each cell it reached, in three arrays: its route value G,
+// the cell it was reached from and its stamp, the search's generation * 4 + state
+// (1 open, 2 closed). A search stamps the cells it reaches with its own generation,
+// so setting one up touches no cell and a short search on a big grid costs little;
+// the stamps alone, 4 bytes a cell, are what most steps look at, and G the next.
+// Apart, no value is padded: 16 bytes a cell in all.
+static_assert(sizeof(double) + 2 * sizeof(std::uint32_t) == 16,
+              "a search's working state is 16 bytes a cell");
 
 // The working state of the searches, kept from one search to the next so that its
 // memory is reused. One search at a time; use one per thread.
@@ -143,8 +141,8 @@ public:
     bool Found() const { return Found_; }
     bool Reached(TGridPoint P) const { return StateOf(P) != 0; }
     bool Closed(TGridPoint P) const { return StateOf(P) == ClosedState; }
-    double G(TGridPoint P) const { return Cells[Index(P)].G; }
-    TGridPoint Parent(TGridPoint P) const { return PointOf(Cells[Index(P)].Parent); }
+    double G(TGridPoint P) const { return Gs_[Index(P)]; }
+    TGridPoint Parent(TGridPoint P) const { return PointOf(Parents_[Index(P)]); }
     // The route from the start to the finish, both included; empty without one. A
     // jump point search's route lists the jump points only.
     std::vector<TGridPoint> Route() const;
@@ -157,7 +155,8 @@ public:
     // Sets up a search on Grid: a new generation, so every cell is unreached.
     void Begin(const TGrid& Grid, TGridPoint Start, TGridPoint Finish);
     std::uint32_t Fresh() const { return Generation * 4; }
-    TGridCellState* Data() { return Cells.data(); }
+    double* Gs() { return Gs_.data(); }
+    std::uint32_t* Parents() { return Parents_.data(); }
     std::uint32_t* Stamps() { return Stamps_.data(); }
     void SetFound(bool F) { Found_ = F; }
     GridDetail::TPositionList WindowList;
@@ -180,7 +179,8 @@ private:
         return {static_cast<int>(I % Stride), static_cast<int>(I / Stride)};
     }
 
-    GridDetail::TCellArray<TGridCellState> Cells;
+    GridDetail::TCellArray<double> Gs_;
+    GridDetail::TCellArray<std::uint32_t> Parents_;
     GridDetail::TCellArray<std::uint32_t> Stamps_;
     std::uint32_t Generation = 0;
     std::size_t Stride = 0;

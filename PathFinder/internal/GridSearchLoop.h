@@ -184,7 +184,8 @@ public:
     TGridCells(const TGrid& Grid, TGridSearch& Search, TGridPoint Start, TGridPoint Finish)
         : Grid(Grid), Search(Search), Rows(Grid.RowBits()) {
         Search.Begin(Grid, Start, Finish);
-        St = Search.Data();
+        Gv = Search.Gs();
+        Pv = Search.Parents();
         Sp = Search.Stamps();
         T = Grid.Data();
         OpenStamp = Search.Fresh() + TGridSearch::OpenState;
@@ -226,21 +227,24 @@ public:
     // The finish, next to the expanded cell, may be reached.
     bool FinishOpen(std::size_t I) const { return T[I] != trWall && Sp[I] != ClosedStamp; }
     double Cost(std::size_t I) const { return Costs[T[I]]; }
-    double G(std::size_t I) const { return St[I].G; }
-    std::size_t Parent(std::size_t I) const { return St[I].Parent; }
+    double G(std::size_t I) const { return Gv[I]; }
+    std::size_t Parent(std::size_t I) const { return Pv[I]; }
 
     void EnterStart(std::size_t I, double /*H*/, double /*F*/) {
-        St[I] = {0.0, static_cast<std::uint32_t>(I)};
+        Gv[I] = 0.0;
+        Pv[I] = static_cast<std::uint32_t>(I);
         Sp[I] = OpenStamp;
     }
     void Enter(std::size_t I, double G, double /*F*/, std::size_t From, TGridPoint /*FromP*/) {
-        St[I] = {G, static_cast<std::uint32_t>(From)};
+        Gv[I] = G;
+        Pv[I] = static_cast<std::uint32_t>(From);
         Sp[I] = OpenStamp;
     }
     void Close(std::size_t I) { Sp[I] = ClosedStamp; }
     // The window's search reaches the finish from From without listing it.
     void ReachFinish(std::size_t I, double G, std::size_t From, TGridPoint /*FromP*/) {
-        St[I] = {G, static_cast<std::uint32_t>(From)};
+        Gv[I] = G;
+        Pv[I] = static_cast<std::uint32_t>(From);
         Sp[I] = OpenStamp;
         Search.SetFound(true);
     }
@@ -251,7 +255,8 @@ private:
     const TGrid& Grid;
     TGridSearch& Search;
     const TLineBits& Rows;
-    TGridCellState* St;
+    double* Gv;
+    std::uint32_t* Pv;
     std::uint32_t* Sp;
     const std::uint8_t* T;
     std::uint32_t OpenStamp, ClosedStamp, Generation;
@@ -521,7 +526,8 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     TSearchOutcome Out;
     const TGridCells Cells(Grid, Search, Start, Finish);
     Open.Clear(Grid.CheapestCost() / 64); // buckets of F a small part of the cheapest step
-    TGridCellState* const St = Search.Data();
+    double* const Gv = Search.Gs();
+    std::uint32_t* const Pv = Search.Parents();
     std::uint32_t* const Sp = Search.Stamps();
     const std::uint8_t* const T = Grid.Data();
     const std::uint32_t OpenStamp = Search.Fresh() + TGridSearch::OpenState;
@@ -577,7 +583,7 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
             if (Sp[J] == ClosedStamp)
                 return;
             const bool IsFresh = (Sp[J] >> 2) != (OpenStamp >> 2);
-            if (!IsFresh && !(NG < St[J].G))
+            if (!IsFresh && !(NG < Gv[J]))
                 return;
             // F only for a jump point that is listed (or watched): a corner
             // followed at once needs none.
@@ -586,7 +592,8 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
                                              static_cast<int>(JY) - Finish.Y, Cost) +
                        NG;
             };
-            St[J] = {NG, static_cast<std::uint32_t>(Cur)};
+            Gv[J] = NG;
+            Pv[J] = static_cast<std::uint32_t>(Cur);
             Sp[J] = OpenStamp;
             Out.Opened += IsFresh;
             if constexpr (Observer::Active) {
@@ -652,7 +659,7 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     };
     const auto Found = [&](TIndex J, TIndex X, TIndex Y) {
         __builtin_prefetch(&Sp[J]);
-        __builtin_prefetch(&St[J]);
+        __builtin_prefetch(&Gv[J]);
         Waiting[Count++] = {J, static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y)};
         if (Count == FoundSize)
             ListFound();
@@ -690,7 +697,8 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
         }
     };
 
-    St[S] = {0.0, static_cast<std::uint32_t>(S)};
+    Gv[S] = 0.0;
+    Pv[S] = static_cast<std::uint32_t>(S);
     Sp[S] = OpenStamp;
     const double StartF = OctileEstimate<Rules>(Start.X - Finish.X, Start.Y - Finish.Y, Cost);
     Open.Push(static_cast<std::uint32_t>(S), StartF);
@@ -709,13 +717,13 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
         CX = Cur - CY * W;
         if constexpr (Observer::Active)
             Watch.Expanded({static_cast<int>(CX), static_cast<int>(CY)}, E.F(), 0, NoPoint, 0);
-        CurG = St[Cur].G;
+        CurG = Gv[Cur];
         if (Cur == Fi) {
             Out.Found = true;
             Out.PathCost = CurG;
             Search.SetFound(true);
             if constexpr (Observer::Active)
-                Watch.Reached(Finish, Grid.PointAt(St[Cur].Parent), 0, CurG);
+                Watch.Reached(Finish, Grid.PointAt(Pv[Cur]), 0, CurG);
             return Out;
         }
 
@@ -741,7 +749,7 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
             ListFound();
             continue;
         }
-        const auto From = static_cast<TIndex>(St[Cur].Parent);
+        const auto From = static_cast<TIndex>(Pv[Cur]);
         const TIndex FY = RowOf(From);
         const TIndex AX = CX - (From - FY * W), AY = CY - FY;
         if ((AX < 0 ? -AX : AX) > (AY < 0 ? -AY : AY)) {
