@@ -125,6 +125,7 @@ int Run(char** Argv) {
     };
     // One search of each kind first, untimed: pages touched, caches warm.
     Search.Run(Grid, Start, Finish, TRules::Octile, TAlgorithm::Astar);
+    Search.Run(Grid, Start, Finish, TRules::Octile, TAlgorithm::Jps);
     BoostSearch(Graph, Grid.Width(), From, To, Parent, Distance);
     for (int I = 0; I < Searches; ++I) {
         for (const TAlgorithm A : {TAlgorithm::Astar, TAlgorithm::Jps}) {
