@@ -125,20 +125,25 @@ bool TGrid::UniformCost() const {
     return true;
 }
 
-TGrid GridFromMap(const TMap& Map) {
-    TGrid Grid(MapSize, MapSize);
-    for (int X = 1; X <= MapSize; ++X)
-        for (int Y = 1; Y <= MapSize; ++Y)
-            Grid.SetTerrain({X, Y}, Map[X][Y].Terrain);
-    return Grid;
-}
+namespace {
 
-TGrid GridFromTerrain(const TTerrainCodes& Terrain) {
+// The 56 x 56 field as a grid, Code(X, Y) giving each cell's terrain.
+template <class TCodeAt> TGrid FieldGrid(TCodeAt&& Code) {
     std::array<std::uint8_t, FieldCellCount> Rows;
     for (int X = 1; X <= MapSize; ++X)
         for (int Y = 1; Y <= MapSize; ++Y)
-            Rows[static_cast<std::size_t>((Y - 1) * MapSize + X - 1)] = Terrain[CellIndex({X, Y})];
+            Rows[static_cast<std::size_t>((Y - 1) * MapSize + X - 1)] = Code(X, Y);
     return TGrid(MapSize, MapSize, Rows.data());
+}
+
+} // namespace
+
+TGrid GridFromMap(const TMap& Map) {
+    return FieldGrid([&Map](int X, int Y) { return Map[X][Y].Terrain; });
+}
+
+TGrid GridFromTerrain(const TTerrainCodes& Terrain) {
+    return FieldGrid([&Terrain](int X, int Y) { return Terrain[CellIndex({X, Y})]; });
 }
 
 std::string RefusalOf(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm) {
@@ -153,11 +158,15 @@ std::string RefusalOf(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm) {
     return {};
 }
 
-void TGridSearch::Begin(const TGrid& Grid, TGridPoint Start, TGridPoint Finish) {
+void TGridSearch::Reserve(const TGrid& Grid) {
     // A bigger grid gets new arrays of zeros, which no search has stamped.
     Gs_.Reserve(Grid.CellCount());
     Parents_.Reserve(Grid.CellCount());
     Stamps_.Reserve(Grid.CellCount());
+}
+
+void TGridSearch::Begin(const TGrid& Grid, TGridPoint Start, TGridPoint Finish) {
+    Reserve(Grid);
     // The stamp keeps the generation in its upper 30 bits: when they run out, every
     // cell is cleared once and the count starts again.
     if (++Generation >= (1u << 30)) {
@@ -171,9 +180,7 @@ void TGridSearch::Begin(const TGrid& Grid, TGridPoint Start, TGridPoint Finish) 
 }
 
 void TGridSearch::Prepare(const TGrid& Grid) {
-    Gs_.Reserve(Grid.CellCount());
-    Parents_.Reserve(Grid.CellCount());
-    Stamps_.Reserve(Grid.CellCount());
+    Reserve(Grid);
     if (FitsFieldList(Grid))
         FieldList();
 }

@@ -168,6 +168,7 @@ public:
     TFastOpenList& FieldList();
 
 private:
+    void Reserve(const TGrid& Grid);
     std::uint32_t StateOf(TGridPoint P) const {
         const std::uint32_t S = Stamps_[Index(P)];
         return S >> 2 == Generation ? (S & 3) : 0;
