@@ -21,10 +21,12 @@ mkdir "$dir/bin"
 ln -s "$cli" "$dir/bin/astar-grid-cli"
 cp -r "$examples" "$dir/examples"
 
-expected=$(grep -v '^\$ ' <<<"$block")
+# The time line's figure is the clock's: a loaded host may take a millisecond.
+timeless() { sed 's/^\(Затрачено времени: \)[0-9][0-9]:[0-9][0-9]:[0-9][0-9]\.[0-9][0-9][0-9]\( сек\.\)$/\1HH:MM:SS.mmm\2/'; }
+expected=$(grep -v '^\$ ' <<<"$block" | timeless)
 got=$(cd "$dir" && grep '^\$ ' <<<"$block" | sed 's/^\$ //' | while IFS= read -r command; do
   PATH=$dir/bin:$PATH bash -c "$command" 2>/dev/null || echo "(exit status $? from: $command)"
-done)
+done | timeless)
 if [ "$got" != "$expected" ]; then
   echo "FAIL: the README's benchmark example prints otherwise:"
   diff <(echo "$expected") <(echo "$got")
