@@ -184,17 +184,19 @@ struct TChunk {
     std::vector<TBatchJob> Jobs;
     std::vector<TBatchRow> Rows;
     std::exception_ptr Failure;
+    std::size_t Size = 0; // the jobs taken
 };
 
 // Enough jobs per chunk that a hand-over costs little against the searches,
 // few enough that every thread gets several chunks of a small batch; and
 // smaller as the end nears, so that the threads finish together instead of
 // waiting for the last full chunk. Remaining is 0 when the total is unknown.
+constexpr std::size_t LargestChunk = 64;
 std::size_t ChunkSize(std::size_t Remaining, int Threads) {
-    constexpr std::size_t Largest = 64;
     if (Remaining == 0)
-        return Largest;
-    return std::clamp<std::size_t>(Remaining / (4 * static_cast<std::size_t>(Threads)), 1, Largest);
+        return LargestChunk;
+    return std::clamp<std::size_t>(Remaining / (4 * static_cast<std::size_t>(Threads)), 1,
+                                   LargestChunk);
 }
 
 // The pool's shared state. Chunks are numbered as they are taken from the source;
@@ -203,7 +205,7 @@ class TPool {
 public:
     TPool(TBatchSource& Source, std::size_t Total, int Workers, const TBatchHooks& Hooks)
         : Source(Source), Total(Total), Workers(Workers),
-          InFlight(4 * static_cast<std::size_t>(Workers) + 1), Hooks(Hooks) {}
+          InFlight((4 * static_cast<std::size_t>(Workers) + 1) * LargestChunk), Hooks(Hooks) {}
 
     int Run(int Wanted) {
         struct TJoin {
@@ -252,7 +254,8 @@ private:
                 --Taken_;
                 return false;
             }
-            JobsTaken += Taken->Jobs.size();
+            Taken->Size = Taken->Jobs.size();
+            JobsTaken += Taken->Size;
         } catch (...) {
             Exhausted = true;
             Taken->Failure = std::current_exception();
@@ -281,7 +284,8 @@ private:
         }
         std::unique_lock<std::mutex> Guard(Lock);
         while (Scratch) {
-            Room.wait(Guard, [&] { return Stopped || Exhausted || Taken_ - Emitted < InFlight; });
+            Room.wait(Guard,
+                      [&] { return Stopped || Exhausted || JobsTaken - JobsEmitted < InFlight; });
             std::unique_ptr<TChunk> C;
             std::size_t Number = 0;
             if (Stopped || Exhausted || !TakeChunk(C, Number))
@@ -292,7 +296,9 @@ private:
             Guard.lock();
             Done[Number] = std::move(C);
             Finished += Rows;
-            Ready.notify_one();
+            // The writer waits for the chunks in order: only the next one wakes it.
+            if (Number == Emitted)
+                Ready.notify_one();
         }
         --Working;
         Ready.notify_one();
@@ -331,6 +337,7 @@ private:
                 continue;
             }
             std::unique_ptr<TChunk> C = std::move(Found->second);
+            const std::size_t Size = C->Size;
             Done.erase(Found);
             const std::size_t Now = Finished;
             Guard.unlock();
@@ -343,6 +350,7 @@ private:
             C.reset();
             Guard.lock();
             ++Emitted;
+            JobsEmitted += Size;
             Room.notify_all();
         }
     }
@@ -350,7 +358,11 @@ private:
     TBatchSource& Source;
     const std::size_t Total; // jobs expected, 0 when unknown
     const int Workers;
-    const std::size_t InFlight; // chunks taken but not yet emitted, at most
+    // Jobs taken but not yet emitted, at most: what memory holds of a streamed
+    // source. Counted in jobs, not chunks: the chunks shrink near the end, and a
+    // count of chunks would stop every thread behind one that still runs a long
+    // chunk taken earlier.
+    const std::size_t InFlight;
     const TBatchHooks& Hooks;
     std::vector<std::thread> Threads;
 
@@ -361,6 +373,7 @@ private:
     std::size_t Emitted = 0;       // the number of the next chunk to emit
     std::size_t Finished = 0;      // rows done
     std::size_t JobsTaken = 0;     // from the source so far
+    std::size_t JobsEmitted = 0;   // of those, in emitted chunks
     int Working = 0;
     bool Exhausted = false;
     bool Stopped = false;
