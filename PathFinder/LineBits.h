@@ -11,8 +11,6 @@
 
 class TLineBits {
 public:
-    static constexpr std::size_t None = ~std::size_t{0};
-
     TLineBits() = default;
     // Lines lines of Length positions, every bit clear. Each line is padded with an
     // empty word on both sides and the lines with an empty line on both sides, so
@@ -29,42 +27,8 @@ public:
         W = On ? W | Bit : W & ~Bit;
     }
 
-    // From position P of line L onwards (Up) or backwards: the first position
-    // where the line stops (-1) at a clear bit, or ends at Finish or where a set
-    // bit beside the line follows a clear one.
-    template <bool Up>
-    [[gnu::always_inline]] std::ptrdiff_t Scan(std::size_t L, std::size_t P,
-                                               std::size_t Finish) const {
-        constexpr std::uint64_t All = ~std::uint64_t{0};
-        constexpr std::ptrdiff_t Next = Up ? 1 : -1;
-        const std::uint64_t* const Here = Line(L);
-        const std::uint64_t* const Before = Here - Words;
-        const std::uint64_t* const After = Here + Words;
-        auto W = static_cast<std::ptrdiff_t>(P / 64);
-        // No word of a line lies at -2: a scan without a finish never meets it.
-        const std::ptrdiff_t FinishWord =
-            Finish == None ? -2 : static_cast<std::ptrdiff_t>(Finish / 64);
-        const std::uint64_t FinishBit = std::uint64_t{1} << (Finish % 64);
-        std::uint64_t Keep = Up ? All << (P % 64) : All >> (63 - P % 64);
-        for (;; W += Next) {
-            const std::uint64_t H = Here[W], B = Before[W], A = After[W];
-            const std::uint64_t BehindB =
-                Up ? (B << 1) | (Before[W - 1] >> 63) : (B >> 1) | (Before[W + 1] << 63);
-            const std::uint64_t BehindA =
-                Up ? (A << 1) | (After[W - 1] >> 63) : (A >> 1) | (After[W + 1] << 63);
-            std::uint64_t Stop = ~H | (B & ~BehindB) | (A & ~BehindA);
-            if (W == FinishWord)
-                Stop |= FinishBit;
-            Stop &= Keep;
-            Keep = All;
-            if (Stop == 0)
-                continue;
-            const int At = Up ? __builtin_ctzll(Stop) : 63 - __builtin_clzll(Stop);
-            if ((H >> At & 1) == 0)
-                return -1;
-            return W * 64 + At;
-        }
-    }
+    // The scans of the lines (TLineScan below), on the bits as they are now.
+    class TLineScan Scans() const;
 
     // The nine bits of the 3 x 3 block around position P (1 or more) of line L (1
     // or more): line L - 1 in bits 0-2, L in 3-5, L + 1 in 6-8, each from P - 1 up.
@@ -103,3 +67,91 @@ private:
     std::size_t Words = 0;
     std::vector<std::uint64_t> Store;
 };
+
+// The straight lines of a jump point search on a grid's line bits: a pointer to the
+// first line and the words a line, values of their own that a search keeps in
+// registers instead of reading them through the bits on every line.
+class TLineScan {
+public:
+    TLineScan(const std::uint64_t* First, std::size_t Words) : First(First), Words(Words) {}
+
+    // Where a scan stopped: At, the position, or -1 at a wall; at a jump point also
+    // which of its sides turn (the passable cell beside it on line L - 1 or L + 1
+    // follows a clear one) and whether the line goes on past it, read from the
+    // words the scan has in hand, so that its caller tests no cell of its own.
+    static constexpr std::size_t None = ~std::size_t{0};
+    static constexpr unsigned TurnsBefore = 1, TurnsAfter = 2, GoesOn = 4;
+    struct TStop {
+        std::ptrdiff_t At;
+        unsigned Turns;
+    };
+
+    // From position P of line L onwards (Up; P 1 or more) or backwards: the first
+    // position where the line stops (-1) at a clear bit, or ends at Finish or where
+    // a set bit beside the line follows a clear one. The scan reads 64 bits of each
+    // of the three lines from the position before P on (Up) or back from the one
+    // after it, of which it looks at 55 positions at a time.
+    template <bool Up>
+    [[gnu::always_inline]] TStop Scan(std::size_t L, std::size_t P, std::size_t Finish) const {
+        constexpr std::uint64_t All = ~std::uint64_t{0};
+        // The positions looked at, each with the one behind it and the one past it:
+        // Up bit I is position P - 1 + I, else bit I is P - 62 + I.
+        constexpr std::uint64_t Looked =
+            Up ? (All >> 8) & ~std::uint64_t{1} : (All << 8) & (All >> 1);
+        const std::uint64_t* const Here = First + L * Words;
+        for (;;) {
+            const std::uint64_t H = Bits<Up>(Here, P), B = Bits<Up>(Here - Words, P),
+                                A = Bits<Up>(Here + Words, P);
+            const std::uint64_t TurnB = Up ? B & ~(B << 1) : B & ~(B >> 1);
+            const std::uint64_t TurnA = Up ? A & ~(A << 1) : A & ~(A >> 1);
+            std::uint64_t Stop = ~H | TurnB | TurnA;
+            if (Finish != None) {
+                const std::size_t D = Up ? Finish - (P - 1) : P + 1 - Finish;
+                if (D < 64)
+                    Stop |= Up ? std::uint64_t{1} << D : std::uint64_t{1} << 63 >> D;
+            }
+            Stop &= Looked;
+            if (Stop == 0) {
+                P = Up ? P + 55 : P - 55;
+                continue;
+            }
+            const int Bit = Up ? __builtin_ctzll(Stop) : 63 - __builtin_clzll(Stop);
+            if ((H >> Bit & 1) == 0)
+                return {-1, 0};
+            const std::uint64_t On = (Up ? H >> 1 : H << 1) >> Bit & 1;
+            const auto Turns =
+                static_cast<unsigned>((TurnB >> Bit & 1) | (TurnA >> Bit & 1) << 1 | On << 2);
+            const auto Base = static_cast<std::ptrdiff_t>(P) + (Up ? -1 : -62);
+            return {Base + Bit, Turns};
+        }
+    }
+
+private:
+    // Up: bit I is position P - 1 + I of the line at Line, for I up to 56 at
+    // least; else bit 63 - I is position P + 1 - I. The padding words make every
+    // read safe.
+    template <bool Up> static std::uint64_t Bits(const std::uint64_t* Line, std::size_t P) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // The bits in the order of the bytes: eight bytes from the one that holds
+        // P - 1, or up to the one that holds P + 1, one load whatever P is.
+        const std::size_t From = Up ? P - 1 : P + 1;
+        const auto* const Byte = reinterpret_cast<const unsigned char*>(Line) +
+                                 static_cast<std::ptrdiff_t>(From / 8) - (Up ? 0 : 7);
+        std::uint64_t V;
+        std::memcpy(&V, Byte, sizeof V);
+        return Up ? V >> (From % 8) : V << (7 - From % 8);
+#else
+        const std::size_t From = Up ? P - 1 : P + 1;
+        const std::uint64_t* const W = Line + From / 64;
+        const unsigned S = From % 64;
+        return Up ? (W[0] >> S) | (W[1] << 1 << (63 - S)) : (W[0] << (63 - S)) | (W[-1] >> 1 >> S);
+#endif
+    }
+
+    const std::uint64_t* First;
+    std::size_t Words;
+};
+
+inline TLineScan TLineBits::Scans() const {
+    return {Line(0), Words};
+}

@@ -538,47 +538,66 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     const auto FiX = static_cast<std::size_t>(Finish.X);
     const auto FiY = static_cast<std::size_t>(Finish.Y);
     const double Cost = Grid.CheapestCost();
-    const auto Free = [&](TIndex I) { return T[I] != trWall; };
-    const TLineBits& Rows = Grid.RowBits();
-    const TLineBits& Columns = Grid.ColumnBits();
-    const auto RowOf = [&](TIndex I) {
+    const auto Free = [&](TIndex I) __attribute__((always_inline)) {
+        return T[I] != trWall;
+    };
+    const TLineBits& RowBits = Grid.RowBits();
+    const TLineScan Rows = RowBits.Scans();
+    const TLineScan Columns = Grid.ColumnBits().Scans();
+    const auto RowOf = [&](TIndex I) __attribute__((always_inline)) {
         return static_cast<TIndex>(Cells.PointAt(static_cast<std::size_t>(I)).Y);
     };
 
     // The jump point on the row from (X, Y) in DX, or on the column in DY (its
-    // first cell passable): its position along the line, or -1 at a wall.
-    const auto ScanRow = [&](TIndex X, TIndex Y, int DX) -> TIndex {
+    // first cell passable): its position along the line, or -1 at a wall, with the
+    // sides that turn there. The directions are constants (std::integral_constant),
+    // so that every line's offsets are fixed when the loop is compiled.
+    using TStop = TLineScan::TStop;
+    constexpr std::integral_constant<int, -1> Minus{};
+    constexpr std::integral_constant<int, 0> Zero{};
+    constexpr std::integral_constant<int, 1> Plus{};
+    const auto ScanRow = [&](auto DX, TIndex X, TIndex Y) __attribute__((always_inline))->TStop {
         const auto UY = static_cast<std::size_t>(Y);
         const auto P = static_cast<std::size_t>(X + DX);
-        const std::size_t Stop = UY == FiY ? FiX : TLineBits::None;
-        return DX > 0 ? Rows.Scan<true>(UY, P, Stop) : Rows.Scan<false>(UY, P, Stop);
+        const std::size_t Stop = UY == FiY ? FiX : TLineScan::None;
+        return Rows.Scan<(DX > 0)>(UY, P, Stop);
     };
-    const auto ScanColumn = [&](TIndex X, TIndex Y, int DY) -> TIndex {
+    const auto ScanColumn = [&](auto DY, TIndex X, TIndex Y) __attribute__((always_inline))->TStop {
         const auto UX = static_cast<std::size_t>(X);
         const auto P = static_cast<std::size_t>(Y + DY);
-        const std::size_t Stop = UX == FiX ? FiY : TLineBits::None;
-        return DY > 0 ? Columns.Scan<true>(UX, P, Stop) : Columns.Scan<false>(UX, P, Stop);
+        const std::size_t Stop = UX == FiX ? FiY : TLineScan::None;
+        return Columns.Scan<(DY > 0)>(UX, P, Stop);
     };
 
-    // Lists J at (JX, JY), reached from Cur at (CX, CY): its G adds the octile
-    // distance between them. A jump point with one way on (a corner: the line
+    // A jump point found: its cell at (X, Y), its G by the octile distance from the
+    // expanded cell (Diagonal steps and then Straight ones), the line it was found
+    // on (along a row or a column) and the sides that turn there.
+    struct TFound {
+        TIndex J;
+        double G;
+        std::int32_t X, Y;
+        bool AlongRow;
+        std::uint8_t Turns;
+    };
+    TIndex Cur = 0, CX = 0, CY = 0;
+    double CurG = 0.0;
+    const auto HopG = [&](TIndex Diagonal, TIndex Straight) __attribute__((always_inline)) {
+        return Cost * (static_cast<double>(Straight) +
+                       static_cast<double>(Diagonal) * Rules::Diagonal) +
+               CurG;
+    };
+
+    // Lists the jump point found from Cur. One with one way on (a corner: the line
     // ahead blocked and one side turning) is not listed but followed at once, the
     // jump point of its way on reached from it: it keeps its G and parent, and a
-    // cheaper route to it later lists it as any other.
-    const auto Reach = [&](TIndex J, TIndex JX, TIndex JY, TIndex Cur, TIndex CX, TIndex CY,
-                           double CurG) {
-        // The first hop: diagonally, then along a row (the longer side) or a
-        // column. After a corner every hop is straight, the other way.
-        const TIndex DX = JX - CX, DY = JY - CY;
-        const TIndex AX = DX < 0 ? -DX : DX;
-        const TIndex AY = DY < 0 ? -DY : DY;
-        const TIndex Low = AX < AY ? AX : AY;
-        const TIndex High = AX < AY ? AY : AX;
-        double NG =
-            Cost * (static_cast<double>(High - Low) + static_cast<double>(Low) * Rules::Diagonal) +
-            CurG;
-        bool AlongRow = AX > AY;
-        TIndex Sign = AlongRow ? (DX > 0 ? 1 : -1) : (DY > 0 ? 1 : -1);
+    // cheaper route to it later lists it as any other. After a corner every hop is
+    // straight, the other way, and its length is its octile distance.
+    const auto Reach = [&](const TFound& Jump) {
+        TIndex J = Jump.J, JX = Jump.X, JY = Jump.Y;
+        TIndex From = Cur, FX = CX, FY = CY;
+        double NG = Jump.G;
+        bool AlongRow = Jump.AlongRow;
+        unsigned Turns = Jump.Turns;
         for (;;) {
             if (Sp[J] == ClosedStamp)
                 return;
@@ -593,49 +612,41 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
                        NG;
             };
             Gv[J] = NG;
-            Pv[J] = static_cast<std::uint32_t>(Cur);
+            Pv[J] = static_cast<std::uint32_t>(From);
             Sp[J] = OpenStamp;
             Out.Opened += IsFresh;
             if constexpr (Observer::Active) {
                 const TGridPoint JP{static_cast<int>(JX), static_cast<int>(JY)};
-                const TGridPoint CP{static_cast<int>(CX), static_cast<int>(CY)};
+                const TGridPoint FP{static_cast<int>(FX), static_cast<int>(FY)};
                 if (IsFresh)
-                    Watch.Jumped(JP, CP, NG, FOf());
+                    Watch.Jumped(JP, FP, NG, FOf());
                 else
-                    Watch.Improved(JP, CP, NG, FOf());
+                    Watch.Improved(JP, FP, NG, FOf());
             }
-            // The sides that turn.
-            const TIndex Ahead = AlongRow ? Sign : Sign * W;
-            const TIndex Across = AlongRow ? W : 1;
-            if (J == Fi || Free(J + Ahead)) {
+            constexpr unsigned Sides = TLineScan::TurnsBefore | TLineScan::TurnsAfter;
+            if (J == Fi || (Turns & TLineScan::GoesOn) != 0 || (Turns & Sides) == Sides) {
                 Open.Push(static_cast<std::uint32_t>(J), FOf());
                 return;
             }
-            const bool Low_ = !Free(J - Ahead - Across) && Free(J - Across);
-            const bool High_ = !Free(J - Ahead + Across) && Free(J + Across);
-            if (Low_ && High_) {
-                Open.Push(static_cast<std::uint32_t>(J), FOf());
-                return;
-            }
-            if (!Low_ && !High_)
+            if ((Turns & Sides) == 0)
                 return; // nowhere to go on
-            const int Side = Low_ ? -1 : 1;
-            const TIndex At = AlongRow ? ScanColumn(JX, JY, Side) : ScanRow(JX, JY, Side);
-            if (At < 0)
+            const bool Before = (Turns & TLineScan::TurnsBefore) != 0;
+            const TStop Next = AlongRow
+                                   ? (Before ? ScanColumn(Minus, JX, JY) : ScanColumn(Plus, JX, JY))
+                                   : (Before ? ScanRow(Minus, JX, JY) : ScanRow(Plus, JX, JY));
+            if (Next.At < 0)
                 return;
-            // A straight hop: the octile distance is its length, so G adds the
-            // same value as above.
-            const TIndex Hop = AlongRow ? At - JY : At - JX;
-            Cur = J;
-            CX = JX;
-            CY = JY;
+            const TIndex Hop = AlongRow ? Next.At - JY : Next.At - JX;
+            From = J;
+            FX = JX;
+            FY = JY;
             NG = Cost * static_cast<double>(Hop < 0 ? -Hop : Hop) + NG;
             if (AlongRow)
-                JY = At;
+                JY = Next.At;
             else
-                JX = At;
+                JX = Next.At;
             AlongRow = !AlongRow;
-            Sign = Side;
+            Turns = Next.Turns;
             J = JY * W + JX;
         }
     };
@@ -643,58 +654,64 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     // the memory at once, and are listed in the order found when the expansion is
     // done or Found is full: a jump point search's cells lie far apart, and the
     // misses of the caches overlap instead of coming one after another.
-    struct TFound {
-        TIndex J;
-        std::int32_t X, Y;
-    };
     constexpr int FoundSize = 32;
     TFound Waiting[FoundSize];
     int Count = 0;
-    TIndex Cur = 0, CX = 0, CY = 0;
-    double CurG = 0.0;
     const auto ListFound = [&] {
         for (int K = 0; K < Count; ++K)
-            Reach(Waiting[K].J, Waiting[K].X, Waiting[K].Y, Cur, CX, CY, CurG);
+            Reach(Waiting[K]);
         Count = 0;
     };
-    const auto Found = [&](TIndex J, TIndex X, TIndex Y) {
-        __builtin_prefetch(&Sp[J]);
-        __builtin_prefetch(&Gv[J]);
-        Waiting[Count++] = {J, static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y)};
+    const auto Found = [&](const TFound& Jump) __attribute__((always_inline)) {
+        __builtin_prefetch(&Sp[Jump.J]);
+        __builtin_prefetch(&Gv[Jump.J]);
+        Waiting[Count++] = Jump;
         if (Count == FoundSize)
             ListFound();
     };
-    // The straight lines from the cell I at (X, Y), whose first cell is passable,
-    // the one along the row in DX and the one along the column in DY; each lists
-    // the jump point it ends at.
-    const auto Row = [&](TIndex X, TIndex Y, int DX) {
-        const TIndex At = ScanRow(X, Y, DX);
-        if (At >= 0)
-            Found(Y * W + At, At, Y);
+    // The straight lines from the cell at (X, Y), Diagonal steps from Cur, whose
+    // first cell is passable: the one along the row in DX and the one along the
+    // column in DY; each lists the jump point it ends at.
+    const auto Row = [&](auto DX, TIndex X, TIndex Y, TIndex Diagonal)
+        __attribute__((always_inline)) {
+        const TStop S = ScanRow(DX, X, Y);
+        if (S.At >= 0)
+            Found({Y * W + S.At, HopG(Diagonal, DX > 0 ? S.At - X : X - S.At),
+                   static_cast<std::int32_t>(S.At), static_cast<std::int32_t>(Y), true,
+                   static_cast<std::uint8_t>(S.Turns)});
     };
-    const auto Column = [&](TIndex X, TIndex Y, int DY) {
-        const TIndex At = ScanColumn(X, Y, DY);
-        if (At >= 0)
-            Found(At * W + X, X, At);
+    const auto Column = [&](auto DY, TIndex X, TIndex Y, TIndex Diagonal)
+        __attribute__((always_inline)) {
+        const TStop S = ScanColumn(DY, X, Y);
+        if (S.At >= 0)
+            Found({S.At * W + X, HopG(Diagonal, DY > 0 ? S.At - Y : Y - S.At),
+                   static_cast<std::int32_t>(X), static_cast<std::int32_t>(S.At), false,
+                   static_cast<std::uint8_t>(S.Turns)});
     };
-    // The diagonal from Cur in (DX, DY), step by step while no wall stands on or
-    // beside the step, with the two straight lines onwards from each of its cells.
-    const auto Diagonal = [&](TIndex From, TIndex X, TIndex Y, int DX, int DY) {
+    // The diagonal from Cur in (DX, DY), whose first step is free: step by step
+    // while no wall stands on or beside the step, with the two straight lines
+    // onwards from each of its cells.
+    const auto Diagonal = [&](auto DX, auto DY) __attribute__((always_inline)) {
         const TIndex Step = DY * W + DX;
-        TIndex I = From;
-        while (Free(I + DX) && Free(I + DY * W) && Free(I + Step)) {
+        TIndex I = Cur, X = CX, Y = CY, K = 0;
+        do {
             I += Step;
             X += DX;
             Y += DY;
+            ++K;
             if (I == Fi) {
-                Found(I, X, Y);
+                Found({I, HopG(K, 0), static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y),
+                       false, 0});
                 return;
             }
-            if (Free(I + DX))
-                Row(X, Y, DX);
-            if (Free(I + DY * W))
-                Column(X, Y, DY);
-        }
+            const bool OnRow = Free(I + DX), OnColumn = Free(I + DY * W);
+            if (OnRow)
+                Row(DX, X, Y, K);
+            if (OnColumn)
+                Column(DY, X, Y, K);
+            if (!OnRow || !OnColumn)
+                return;
+        } while (Free(I + Step));
     };
 
     Gv[S] = 0.0;
@@ -732,42 +749,68 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
         // is reached along a row or a column), and the turns to a side where the
         // cell behind is a wall. Where it is passable, the diagonal from the cell
         // before this one reaches the side as cheaply, so the turns are skipped.
-        const auto Follow = [&](int DX, int DY) {
-            if (!Free(Cur + DY * W + DX))
+        // The passable cells around come from the row bits, one block.
+        const unsigned Around =
+            RowBits.Block(static_cast<std::size_t>(CY), static_cast<std::size_t>(CX));
+        const auto Passable = [Around](int DX, int DY) __attribute__((always_inline)) {
+            return (Around & AroundBit(DX, DY)) != 0;
+        };
+        const auto Follow = [&](auto DX, auto DY) __attribute__((always_inline)) {
+            if (!Passable(DX, DY))
                 return;
-            if (DX == 0)
-                Column(CX, CY, DY);
-            else if (DY == 0)
-                Row(CX, CY, DX);
-            else if (Free(Cur + DX) && Free(Cur + DY * W))
-                Diagonal(Cur, CX, CY, DX, DY);
+            if constexpr (DX == 0)
+                Column(DY, CX, CY, 0);
+            else if constexpr (DY == 0)
+                Row(DX, CX, CY, 0);
+            else if (Passable(DX, 0) && Passable(0, DY))
+                Diagonal(DX, DY);
+        };
+        // Onwards in (DX, DY), a row's or a column's direction.
+        const auto Onwards = [&](auto DX, auto DY) __attribute__((always_inline)) {
+            Follow(DX, DY);
+            if constexpr (DY == 0) {
+                if (!Passable(-DX, -1)) {
+                    Follow(DX, Minus);
+                    Follow(Zero, Minus);
+                }
+                if (!Passable(-DX, 1)) {
+                    Follow(DX, Plus);
+                    Follow(Zero, Plus);
+                }
+            } else {
+                if (!Passable(-1, -DY)) {
+                    Follow(Minus, DY);
+                    Follow(Minus, Zero);
+                }
+                if (!Passable(1, -DY)) {
+                    Follow(Plus, DY);
+                    Follow(Plus, Zero);
+                }
+            }
         };
         if (Cur == S) {
-            for (int i = 1; i <= 8; ++i)
-                Follow(Directions[static_cast<std::size_t>(i)].DX,
-                       Directions[static_cast<std::size_t>(i)].DY);
-            ListFound();
-            continue;
-        }
-        const auto From = static_cast<TIndex>(Pv[Cur]);
-        const TIndex FY = RowOf(From);
-        const TIndex AX = CX - (From - FY * W), AY = CY - FY;
-        if ((AX < 0 ? -AX : AX) > (AY < 0 ? -AY : AY)) {
-            const int DX = AX > 0 ? 1 : -1;
-            Follow(DX, 0);
-            for (int Side : {-1, 1})
-                if (!Free(Cur - DX + Side * W)) {
-                    Follow(DX, Side);
-                    Follow(0, Side);
-                }
+            Follow(Zero, Minus);
+            Follow(Plus, Minus);
+            Follow(Plus, Zero);
+            Follow(Plus, Plus);
+            Follow(Zero, Plus);
+            Follow(Minus, Plus);
+            Follow(Minus, Zero);
+            Follow(Minus, Minus);
         } else {
-            const int DY = AY > 0 ? 1 : -1;
-            Follow(0, DY);
-            for (int Side : {-1, 1})
-                if (!Free(Cur - DY * W + Side)) {
-                    Follow(Side, DY);
-                    Follow(Side, 0);
-                }
+            const auto From = static_cast<TIndex>(Pv[Cur]);
+            const TIndex FY = RowOf(From);
+            const TIndex AX = CX - (From - FY * W), AY = CY - FY;
+            if ((AX < 0 ? -AX : AX) > (AY < 0 ? -AY : AY)) {
+                if (AX > 0)
+                    Onwards(Plus, Zero);
+                else
+                    Onwards(Minus, Zero);
+            } else if (AY > 0) {
+                Onwards(Zero, Plus);
+            } else {
+                Onwards(Zero, Minus);
+            }
         }
         ListFound();
     }

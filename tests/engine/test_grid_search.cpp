@@ -325,6 +325,70 @@ TEST(GridFromCodes, IsTheGridBuiltCellByCell) {
     EXPECT_THROW(TGrid(2, 1, Bad), std::invalid_argument);
 }
 
+// A line's scan on the grid's bits stops where a walk cell by cell stops, and says
+// the same of the cells around the stop: from every cell of every row and column,
+// both ways, with the finish on the line or not, on lines shorter and longer than
+// the 64 bits of a word and the 55 positions a scan looks at at once.
+TEST(LineScan, StopsWhereAWalkCellByCellStops) {
+    const TGridRecipe Cases[] = {
+        {TGridKind::Random, 1, 1, 7, 0.0},     {TGridKind::Random, 2, 3, 7, 0.3},
+        {TGridKind::Random, 63, 5, 7, 0.1},    {TGridKind::Open, 64, 4, 7, 0.0},
+        {TGridKind::Random, 65, 6, 7, 0.05},   {TGridKind::Random, 130, 9, 7, 0.02},
+        {TGridKind::Random, 200, 70, 7, 0.3},  {TGridKind::Random, 57, 121, 7, 0.6},
+        {TGridKind::Streets, 300, 60, 7, 0.0}, {TGridKind::Rooms, 150, 150, 7, 0.0},
+        {TGridKind::Open, 200, 5, 7, 0.0},     {TGridKind::Open, 7, 300, 7, 0.0}};
+    std::mt19937 Random(11);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Width) + " x " + std::to_string(C.Height));
+        TGrid G = GenerateGrid(C);
+        // An open grid with a few walls: long lines whose jump points lie anywhere
+        // in the scan's bits.
+        if (C.Kind == TGridKind::Open)
+            for (int K = 0; K < (C.Width + C.Height) / 20; ++K)
+                G.SetTerrain({1 + static_cast<int>(Random() % static_cast<unsigned>(C.Width)),
+                              1 + static_cast<int>(Random() % static_cast<unsigned>(C.Height))},
+                             trWall);
+        for (const bool ByRows : {true, false}) {
+            const TLineScan Lines = (ByRows ? G.RowBits() : G.ColumnBits()).Scans();
+            const int LineCount = ByRows ? C.Height : C.Width;
+            const int Length = ByRows ? C.Width : C.Height;
+            const auto Free = [&](int L, int P) {
+                return ByRows ? G.Passable({P, L}) : G.Passable({L, P});
+            };
+            for (int L = 1; L <= LineCount; ++L) {
+                const auto Finish = static_cast<std::size_t>(1 + Random() % Length);
+                for (const std::size_t F : {TLineScan::None, Finish})
+                    for (const int D : {1, -1})
+                        for (int P = D > 0 ? 1 : 0; P <= Length; ++P) {
+                            // The walk: the frame's walls end every line.
+                            TLineScan::TStop Want{-1, 0};
+                            for (int Q = P; Free(L, Q); Q += D) {
+                                const bool Before = Free(L - 1, Q) && !Free(L - 1, Q - D);
+                                const bool After = Free(L + 1, Q) && !Free(L + 1, Q - D);
+                                if (Before || After || static_cast<std::size_t>(Q) == F) {
+                                    Want = {Q, (Before ? TLineScan::TurnsBefore : 0u) |
+                                                   (After ? TLineScan::TurnsAfter : 0u) |
+                                                   (Free(L, Q + D) ? TLineScan::GoesOn : 0u)};
+                                    break;
+                                }
+                            }
+                            const auto UL = static_cast<std::size_t>(L);
+                            const auto UP = static_cast<std::size_t>(P);
+                            const TLineScan::TStop Got =
+                                D > 0 ? Lines.Scan<true>(UL, UP, F) : Lines.Scan<false>(UL, UP, F);
+                            ASSERT_EQ(Got.At, Want.At)
+                                << (ByRows ? "row " : "column ") << L << " from " << P << " by "
+                                << D << (F == TLineScan::None ? "" : " to the finish");
+                            if (Want.At >= 0) {
+                                ASSERT_EQ(Got.Turns, Want.Turns)
+                                    << (ByRows ? "row " : "column ") << L << " at " << Want.At;
+                            }
+                        }
+            }
+        }
+    }
+}
+
 TEST(GridSearchState, JumpPointSearchSeesEveryChangeOfTerrain) {
     TGrid G = GenerateGrid({TGridKind::Random, 70, 45, 24, 0.2});
     TGridSearch Search;
