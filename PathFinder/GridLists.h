@@ -329,7 +329,7 @@ private:
 // entry pushed to the current bucket that does not fit the run's end waits in a
 // small heap (Rest), and the lower of the two leaves first. Entries of one F leave
 // in the reverse order of their pushes, the order they are stored in, so a bucket
-// of one F needs no sort.
+// of one F needs no sort, and one of a few F only a count of each.
 class TBestFirstHeap {
 public:
     // Width: about the span of F a bucket holds; a small fraction of the cheapest
@@ -391,17 +391,43 @@ public:
         --Count;
         if (Run.empty() && Rest.Empty())
             Advance();
-        if (Rest.Empty() || (!Run.empty() && Run.back().Key() < Rest.Top().Key())) {
-            const THeapKey E = Run.back().Key();
-            Run.pop_back();
-            return THeapEntry::Of(E);
+        return TakeFirst();
+    }
+
+    // The first entry, as Pop takes them, whose cell is not closed: the entries
+    // before it are passed over, and false is returned when none is left.
+    // IsClosed(Cell) is asked of an entry when it is taken, and of every entry of
+    // a bucket as the bucket becomes the current one: a cell listed again with a
+    // lower F has mostly been expanded by then, and its old entries leave the list
+    // before they are ordered.
+    template <class Closed> bool PopOpen(THeapEntry& Out, const Closed& IsClosed) {
+        for (;;) {
+            if (Count == 0)
+                return false;
+            if (Run.empty() && Rest.Empty()) {
+                TakeBucket();
+                std::size_t Kept = 0;
+                for (const THeapEntry& E : Run) {
+                    Run[Kept] = E;
+                    Kept += !IsClosed(E.Cell());
+                }
+                Count -= Run.size() - Kept;
+                Run.resize(Kept);
+                OrderRun();
+                continue;
+            }
+            --Count;
+            Out = TakeFirst();
+            if (!IsClosed(Out.Cell()))
+                return true;
         }
-        return THeapEntry::Of(Rest.Pop());
     }
 
 private:
     static constexpr std::uint64_t Slots = 4096;
     static constexpr std::size_t ShortList = 64;
+    static constexpr std::size_t MaxF = 32;     // the most F a bucket is placed by
+    static constexpr std::size_t ShortRun = 16; // a bucket sorted rather than placed
 
     std::int64_t BucketOf(double F) const {
         constexpr double Limit = 1LL << 61;
@@ -424,13 +450,25 @@ private:
         ++Far;
     }
 
-    // The lowest bucket in use becomes the current one: the next in the ring, or
-    // with none the first waiting beyond it. An entry waits beyond the ring only
-    // while it lies Slots or more ahead of the current bucket, so every entry that
-    // comes within the ring's reach now is taken into it. The bucket's entries
-    // become the run, sorted unless they are in order already (one F, in the order
-    // of their pushes); a sort of a short bucket costs less than the heap's work.
     void Advance() {
+        TakeBucket();
+        OrderRun();
+    }
+    // The lower of the run's end and the heap's top; one of them holds an entry.
+    THeapEntry TakeFirst() {
+        if (Rest.Empty() || (!Run.empty() && Run.back().Key() < Rest.Top().Key())) {
+            const THeapKey E = Run.back().Key();
+            Run.pop_back();
+            return THeapEntry::Of(E);
+        }
+        return THeapEntry::Of(Rest.Pop());
+    }
+    // The lowest bucket in use becomes the current one, its entries the run: the
+    // next in the ring, or with none the first waiting beyond it. An entry waits
+    // beyond the ring only while it lies Slots or more ahead of the current
+    // bucket, so every entry that comes within the ring's reach now is taken into
+    // it.
+    void TakeBucket() {
         std::int64_t Next = 0;
         bool InRing = false;
         const std::size_t From = (static_cast<std::uint64_t>(Current) + 1) & (Slots - 1);
@@ -461,15 +499,72 @@ private:
         Spares.push_back(std::move(Run));
         Run = std::move(Ring[Slot]);
         Ring[Slot] = std::vector<THeapEntry>();
-        const std::size_t N = Run.size();
-        Far -= N;
-        std::size_t K = 1;
-        while (K < N && Run[K].Key() < Run[K - 1].Key())
-            ++K;
-        if (K == N)
+        Far -= Run.size();
+    }
+    // The run in order: as it is when it holds one F (in the order of the pushes),
+    // else placed by its F, or sorted when it is short or placing leaves it out
+    // of order; a sort of a short bucket costs less than the heap's work.
+    void OrderRun() {
+        if (InOrder(Run))
             return;
-        std::sort(Run.begin(), Run.end(),
-                  [](const THeapEntry& A, const THeapEntry& B) { return B.Key() < A.Key(); });
+        if (Run.size() <= ShortRun || !PlaceByF() || !InOrder(Run))
+            std::sort(Run.begin(), Run.end(),
+                      [](const THeapEntry& A, const THeapEntry& B) { return B.Key() < A.Key(); });
+    }
+
+    // The run's entries placed by F, the highest first, those of one F kept in the
+    // order they lie in: a bucket holds entries of a few F, each pushed in order
+    // (the later push nearer the end), so a count of each F and one pass place
+    // them where a sort would. False, with the run untouched, for a bucket of more
+    // F than MaxF; entries that came from beyond the ring lie in key order instead
+    // of push order, which the caller's test of the result finds.
+    bool PlaceByF() {
+        const std::size_t N = Run.size();
+        std::uint64_t Fs[MaxF];
+        std::uint32_t At[MaxF];
+        std::size_t Kinds = 0, Seen = 0;
+        Ranks.resize(N);
+        for (std::size_t I = 0; I < N; ++I) {
+            const std::uint64_t F = Run[I].High;
+            if (Kinds == 0 || Fs[Seen] != F) {
+                Seen = 0;
+                while (Seen < Kinds && Fs[Seen] != F)
+                    ++Seen;
+                if (Seen == Kinds) {
+                    if (Kinds == MaxF)
+                        return false;
+                    Fs[Kinds] = F;
+                    At[Kinds++] = 0;
+                }
+            }
+            ++At[Seen];
+            Ranks[I] = static_cast<std::uint8_t>(Seen);
+        }
+        // The kinds by F, the highest first; each one's first place from the counts.
+        std::uint8_t ByF[MaxF];
+        for (std::size_t K = 0; K < Kinds; ++K) {
+            std::size_t J = K;
+            for (; J > 0 && Fs[ByF[J - 1]] < Fs[K]; --J)
+                ByF[J] = ByF[J - 1];
+            ByF[J] = static_cast<std::uint8_t>(K);
+        }
+        std::uint32_t Place = 0;
+        for (std::size_t K = 0; K < Kinds; ++K) {
+            const std::uint32_t Count = At[ByF[K]];
+            At[ByF[K]] = Place;
+            Place += Count;
+        }
+        Placed.resize(N);
+        for (std::size_t I = 0; I < N; ++I)
+            Placed[At[Ranks[I]]++] = Run[I];
+        std::swap(Run, Placed);
+        return true;
+    }
+    static bool InOrder(const std::vector<THeapEntry>& R) {
+        for (std::size_t K = 1; K < R.size(); ++K)
+            if (!(R[K].Key() < R[K - 1].Key()))
+                return false;
+        return true;
     }
 
     std::vector<THeapEntry> Run; // the current bucket's entries in order, the first last
@@ -477,6 +572,8 @@ private:
     std::vector<std::vector<THeapEntry>> Ring;   // bucket B at B mod Slots
     std::vector<std::uint64_t> Used;             // a bit for each slot in use
     std::vector<std::vector<THeapEntry>> Spares; // emptied arrays, the latest last
+    std::vector<THeapEntry> Placed;              // PlaceByF's work: the run placed
+    std::vector<std::uint8_t> Ranks;             // and each entry's F among the bucket's
     TQuadHeap Beyond;                            // Slots or more ahead of the current bucket
     std::int64_t Current = 0;
     double Scale = 1.0;

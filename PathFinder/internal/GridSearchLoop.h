@@ -373,13 +373,22 @@ TSearchOutcome RunGridLoop(Cells Cell, TGridPoint Start, TGridPoint Finish, List
             }
             Open.RemoveMin();
         } else {
-            if (Open.Empty())
-                break;
-            const THeapEntry E = Open.Pop();
+            // A* lists many cells again with a lower F, and their old entries are
+            // passed over by the list as whole buckets; the others seldom or never.
+            THeapEntry E{};
+            if constexpr (Policy::UsesG && Policy::UsesH) {
+                if (!Open.PopOpen(
+                        E, [&Cell](std::uint32_t C) { return Cell.IsClosed(C & ListedCell); }))
+                    break;
+            } else {
+                if (Open.Empty())
+                    break;
+                E = Open.Pop();
+                if (Cell.IsClosed(E.Cell() & ListedCell))
+                    continue;
+            }
             Cur = E.Cell() & ListedCell;
             From = E.Cell() >> ListedCellBits;
-            if (Cell.IsClosed(Cur))
-                continue;
             Cell.Close(Cur);
             if constexpr (Observer::Active)
                 Watch.Expanded(Cell.PointAt(Cur), E.F(), 0, NoPoint, 0);

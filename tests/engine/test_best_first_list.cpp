@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -115,6 +116,59 @@ TEST_P(BestFirstList, LeavesInTheOrderOfFThenTheLaterPush) {
         }
     }
     EXPECT_TRUE(List.Empty());
+}
+
+// As a search takes them: the entries of closed cells are passed over, wherever
+// they lie when their cells are closed, and a cell taken is closed for good. Half
+// the pushes list an open cell again that was listed a little before, as a search
+// lists a cell given a cheaper route; a closed cell is never listed.
+TEST_P(BestFirstList, PassesOverTheEntriesOfClosedCells) {
+    const TListCase& C = GetParam();
+    std::mt19937_64 R(7);
+    TBestFirstHeap List;
+    constexpr std::uint32_t Cells = 1 << 16;
+    std::vector<bool> Closed;
+    const auto IsClosed = [&Closed](std::uint32_t Cell) { return static_cast<bool>(Closed[Cell]); };
+    for (int Round = 0; Round < 3; ++Round) {
+        SCOPED_TRACE("round " + std::to_string(Round));
+        List.Clear(C.Width);
+        Closed.assign(Cells, false);
+        TOracle Want;
+        std::uint32_t Recent[64] = {};
+        std::int64_t Pushed = 0;
+        double Last = 1000;
+        const int Steps = Round < 2 ? 3000 : 20000;
+        for (int Step = 0; Step < Steps || !Want.empty(); ++Step) {
+            if (Step < Steps &&
+                (Want.empty() || std::uniform_real_distribution<>(0, 1)(R) < C.PushOdds)) {
+                const double F = C.Next(R, Last);
+                auto Cell =
+                    R() % 2 == 0 ? Recent[R() % 64] : static_cast<std::uint32_t>(R() % Cells);
+                while (Closed[Cell])
+                    Cell = static_cast<std::uint32_t>(R() % Cells);
+                Recent[Pushed % 64] = Cell;
+                List.Push(Cell, F);
+                Want.insert({F, -Pushed, Cell});
+                ++Pushed;
+                continue;
+            }
+            while (!Want.empty() && Closed[std::get<2>(*Want.begin())])
+                Want.erase(Want.begin());
+            THeapEntry E{};
+            ASSERT_EQ(List.PopOpen(E, IsClosed), !Want.empty()) << "pop " << Step;
+            if (Want.empty())
+                continue;
+            const auto& [F, Order, Cell] = *Want.begin();
+            ASSERT_EQ(E.Cell(), Cell) << "pop " << Step << ", pushed " << -Order;
+            ASSERT_EQ(E.F(), F);
+            Last = F;
+            Closed[Cell] = true;
+            Want.erase(Want.begin());
+        }
+        THeapEntry E{};
+        EXPECT_FALSE(List.PopOpen(E, IsClosed));
+        EXPECT_TRUE(List.Empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, BestFirstList, testing::ValuesIn(ListCases),
