@@ -88,31 +88,35 @@ public:
 
     // From position P of line L onwards (Up; P 1 or more) or backwards: the first
     // position where the line stops (-1) at a clear bit, or ends at Finish or where
-    // a set bit beside the line follows a clear one. The scan reads 64 bits of each
-    // of the three lines from the position before P on (Up) or back from the one
-    // after it, of which it looks at 55 positions at a time.
+    // a set bit beside the line follows a clear one. The scan reads 64 positions of
+    // each of the three lines at a time, from a multiple of 8, the first window
+    // holding P - 1 (onwards) or P + 1 (backwards): one load a line.
     template <bool Up>
     [[gnu::always_inline]] TStop Scan(std::size_t L, std::size_t P, std::size_t Finish) const {
         constexpr std::uint64_t All = ~std::uint64_t{0};
-        // The positions looked at, each with the one behind it and the one past it:
-        // Up bit I is position P - 1 + I, else bit I is P - 62 + I.
-        constexpr std::uint64_t Looked =
-            Up ? (All >> 8) & ~std::uint64_t{1} : (All << 8) & (All >> 1);
         const std::uint64_t* const Here = First + L * Words;
+        auto Start =
+            static_cast<std::ptrdiff_t>(Up ? (P - 1) / 8 * 8 : (P + 1) / 8 * 8) - (Up ? 0 : 56);
+        // The positions looked at, P on, each with the one behind it and the one
+        // past it in the window: bit I is position Start + I.
+        const auto Offset = static_cast<unsigned>(static_cast<std::ptrdiff_t>(P) - Start);
+        std::uint64_t Looked =
+            Up ? (All << Offset) & (All >> 1) : (All >> (63 - Offset)) & ~std::uint64_t{1};
         for (;;) {
-            const std::uint64_t H = Bits<Up>(Here, P), B = Bits<Up>(Here - Words, P),
-                                A = Bits<Up>(Here + Words, P);
+            const std::uint64_t H = Window(Here, Start), B = Window(Here - Words, Start),
+                                A = Window(Here + Words, Start);
             const std::uint64_t TurnB = Up ? B & ~(B << 1) : B & ~(B >> 1);
             const std::uint64_t TurnA = Up ? A & ~(A << 1) : A & ~(A >> 1);
             std::uint64_t Stop = ~H | TurnB | TurnA;
             if (Finish != None) {
-                const std::size_t D = Up ? Finish - (P - 1) : P + 1 - Finish;
+                const std::size_t D = Finish - static_cast<std::size_t>(Start);
                 if (D < 64)
-                    Stop |= Up ? std::uint64_t{1} << D : std::uint64_t{1} << 63 >> D;
+                    Stop |= std::uint64_t{1} << D;
             }
             Stop &= Looked;
             if (Stop == 0) {
-                P = Up ? P + 55 : P - 55;
+                Start += Up ? 56 : -56;
+                Looked = Up ? (All << 7) & (All >> 1) : (All >> 7) & ~std::uint64_t{1};
                 continue;
             }
             const int Bit = Up ? __builtin_ctzll(Stop) : 63 - __builtin_clzll(Stop);
@@ -121,30 +125,23 @@ public:
             const std::uint64_t On = (Up ? H >> 1 : H << 1) >> Bit & 1;
             const auto Turns =
                 static_cast<unsigned>((TurnB >> Bit & 1) | (TurnA >> Bit & 1) << 1 | On << 2);
-            const auto Base = static_cast<std::ptrdiff_t>(P) + (Up ? -1 : -62);
-            return {Base + Bit, Turns};
+            return {Start + Bit, Turns};
         }
     }
 
 private:
-    // Up: bit I is position P - 1 + I of the line at Line, for I up to 56 at
-    // least; else bit 63 - I is position P + 1 - I. The padding words make every
-    // read safe.
-    template <bool Up> static std::uint64_t Bits(const std::uint64_t* Line, std::size_t P) {
+    // Positions Start to Start + 63 of the line at Line, Start a multiple of 8 and
+    // -64 or more. The padding words make every read safe.
+    static std::uint64_t Window(const std::uint64_t* Line, std::ptrdiff_t Start) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        // The bits in the order of the bytes: eight bytes from the one that holds
-        // P - 1, or up to the one that holds P + 1, one load whatever P is.
-        const std::size_t From = Up ? P - 1 : P + 1;
-        const auto* const Byte = reinterpret_cast<const unsigned char*>(Line) +
-                                 static_cast<std::ptrdiff_t>(From / 8) - (Up ? 0 : 7);
+        // The bits in the order of the bytes: one load of eight bytes.
         std::uint64_t V;
-        std::memcpy(&V, Byte, sizeof V);
-        return Up ? V >> (From % 8) : V << (7 - From % 8);
+        std::memcpy(&V, reinterpret_cast<const unsigned char*>(Line) + Start / 8, sizeof V);
+        return V;
 #else
-        const std::size_t From = Up ? P - 1 : P + 1;
-        const std::uint64_t* const W = Line + From / 64;
-        const unsigned S = From % 64;
-        return Up ? (W[0] >> S) | (W[1] << 1 << (63 - S)) : (W[0] << (63 - S)) | (W[-1] >> 1 >> S);
+        const std::ptrdiff_t W = (Start + 64) / 64 - 1;
+        const auto S = static_cast<unsigned>(Start - W * 64);
+        return (Line[W] >> S) | (Line[W + 1] << 1 << (63 - S));
 #endif
     }
 
