@@ -95,27 +95,28 @@ public:
     [[gnu::always_inline]] TStop Scan(std::size_t L, std::size_t P, std::size_t Finish) const {
         constexpr std::uint64_t All = ~std::uint64_t{0};
         const std::uint64_t* const Here = First + L * Words;
-        auto Start =
-            static_cast<std::ptrdiff_t>(Up ? (P - 1) / 8 * 8 : (P + 1) / 8 * 8) - (Up ? 0 : 56);
+        // The window's first byte; the first position is 8 times it.
+        auto Byte = Up ? static_cast<std::ptrdiff_t>((P - 1) / 8)
+                       : static_cast<std::ptrdiff_t>((P + 1) / 8) - 7;
         // The positions looked at, P on, each with the one behind it and the one
-        // past it in the window: bit I is position Start + I.
-        const auto Offset = static_cast<unsigned>(static_cast<std::ptrdiff_t>(P) - Start);
+        // past it in the window: bit I is position Byte * 8 + I.
+        const auto Offset = static_cast<unsigned>(static_cast<std::ptrdiff_t>(P) - Byte * 8);
         std::uint64_t Looked =
             Up ? (All << Offset) & (All >> 1) : (All >> (63 - Offset)) & ~std::uint64_t{1};
         for (;;) {
-            const std::uint64_t H = Window(Here, Start), B = Window(Here - Words, Start),
-                                A = Window(Here + Words, Start);
+            const std::uint64_t H = Window(Here, Byte), B = Window(Here - Words, Byte),
+                                A = Window(Here + Words, Byte);
             const std::uint64_t TurnB = Up ? B & ~(B << 1) : B & ~(B >> 1);
             const std::uint64_t TurnA = Up ? A & ~(A << 1) : A & ~(A >> 1);
             std::uint64_t Stop = ~H | TurnB | TurnA;
             if (Finish != None) {
-                const std::size_t D = Finish - static_cast<std::size_t>(Start);
+                const std::size_t D = Finish - static_cast<std::size_t>(Byte * 8);
                 if (D < 64)
                     Stop |= std::uint64_t{1} << D;
             }
             Stop &= Looked;
             if (Stop == 0) {
-                Start += Up ? 56 : -56;
+                Byte += Up ? 7 : -7;
                 Looked = Up ? (All << 7) & (All >> 1) : (All >> 7) & ~std::uint64_t{1};
                 continue;
             }
@@ -125,22 +126,22 @@ public:
             const std::uint64_t On = (Up ? H >> 1 : H << 1) >> Bit & 1;
             const auto Turns =
                 static_cast<unsigned>((TurnB >> Bit & 1) | (TurnA >> Bit & 1) << 1 | On << 2);
-            return {Start + Bit, Turns};
+            return {Byte * 8 + Bit, Turns};
         }
     }
 
 private:
-    // Positions Start to Start + 63 of the line at Line, Start a multiple of 8 and
-    // -64 or more. The padding words make every read safe.
-    static std::uint64_t Window(const std::uint64_t* Line, std::ptrdiff_t Start) {
+    // Positions Byte * 8 to Byte * 8 + 63 of the line at Line, Byte -8 or more. The
+    // padding words make every read safe.
+    static std::uint64_t Window(const std::uint64_t* Line, std::ptrdiff_t Byte) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
         // The bits in the order of the bytes: one load of eight bytes.
         std::uint64_t V;
-        std::memcpy(&V, reinterpret_cast<const unsigned char*>(Line) + Start / 8, sizeof V);
+        std::memcpy(&V, reinterpret_cast<const unsigned char*>(Line) + Byte, sizeof V);
         return V;
 #else
-        const std::ptrdiff_t W = (Start + 64) / 64 - 1;
-        const auto S = static_cast<unsigned>(Start - W * 64);
+        const std::ptrdiff_t W = (Byte + 8) / 8 - 1;
+        const auto S = static_cast<unsigned>(Byte - W * 8) * 8;
         return (Line[W] >> S) | (Line[W + 1] << 1 << (63 - S));
 #endif
     }

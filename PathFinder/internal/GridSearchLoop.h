@@ -565,13 +565,15 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
     constexpr std::integral_constant<int, -1> Minus{};
     constexpr std::integral_constant<int, 0> Zero{};
     constexpr std::integral_constant<int, 1> Plus{};
-    const auto ScanRow = [&](auto DX, TIndex X, TIndex Y) __attribute__((always_inline))->TStop {
+    const auto ScanRow =
+        [&, Rows ](auto DX, TIndex X, TIndex Y) __attribute__((always_inline))->TStop {
         const auto UY = static_cast<std::size_t>(Y);
         const auto P = static_cast<std::size_t>(X + DX);
         const std::size_t Stop = UY == FiY ? FiX : TLineScan::None;
         return Rows.Scan<(DX > 0)>(UY, P, Stop);
     };
-    const auto ScanColumn = [&](auto DY, TIndex X, TIndex Y) __attribute__((always_inline))->TStop {
+    const auto ScanColumn =
+        [&, Columns ](auto DY, TIndex X, TIndex Y) __attribute__((always_inline))->TStop {
         const auto UX = static_cast<std::size_t>(X);
         const auto P = static_cast<std::size_t>(Y + DY);
         const std::size_t Stop = UX == FiX ? FiY : TLineScan::None;
