@@ -401,6 +401,11 @@ public:
     // lower F has mostly been expanded by then, and its old entries leave the list
     // before they are ordered.
     template <class Closed> bool PopOpen(THeapEntry& Out, const Closed& IsClosed) {
+        return PopOpen(Out, IsClosed, [](std::uint32_t) {});
+    }
+    // The same, Coming(Cell) told of each entry kept as its bucket is taken.
+    template <class Closed, class Ahead>
+    bool PopOpen(THeapEntry& Out, const Closed& IsClosed, const Ahead& Coming) {
         for (;;) {
             if (Count == 0)
                 return false;
@@ -409,7 +414,10 @@ public:
                 std::size_t Kept = 0;
                 for (const THeapEntry& E : Run) {
                     Run[Kept] = E;
-                    Kept += !IsClosed(E.Cell());
+                    const bool Open = !IsClosed(E.Cell());
+                    if (Open)
+                        Coming(E.Cell());
+                    Kept += Open;
                 }
                 Count -= Run.size() - Kept;
                 Run.resize(Kept);

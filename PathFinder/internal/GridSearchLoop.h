@@ -224,6 +224,13 @@ public:
     bool Enterable(std::size_t I) const { return Passable(I) && Fresh(I); }
     bool IsOpen(std::size_t I) const { return Sp[I] == OpenStamp; }
     bool IsClosed(std::size_t I) const { return Sp[I] == ClosedStamp; }
+    // Asks the memory for what an expansion of I reads first: its G and the
+    // stamps of the rows above and below.
+    void Prefetch(std::size_t I) const {
+        __builtin_prefetch(&Gv[I]);
+        __builtin_prefetch(&Sp[I - Stride]);
+        __builtin_prefetch(&Sp[I + Stride]);
+    }
     // The finish, next to the expanded cell, may be reached.
     bool FinishOpen(std::size_t I) const { return T[I] != trWall && Sp[I] != ClosedStamp; }
     double Cost(std::size_t I) const { return Costs[T[I]]; }
@@ -374,11 +381,14 @@ TSearchOutcome RunGridLoop(Cells Cell, TGridPoint Start, TGridPoint Finish, List
             Open.RemoveMin();
         } else {
             // A* lists many cells again with a lower F, and their old entries are
-            // passed over by the list as whole buckets; the others seldom or never.
+            // passed over by the list as whole buckets, the state of the cells
+            // kept asked of the memory then; the others list a cell again seldom
+            // or never.
             THeapEntry E{};
             if constexpr (Policy::UsesG && Policy::UsesH) {
                 if (!Open.PopOpen(
-                        E, [&Cell](std::uint32_t C) { return Cell.IsClosed(C & ListedCell); }))
+                        E, [&Cell](std::uint32_t C) { return Cell.IsClosed(C & ListedCell); },
+                        [&Cell](std::uint32_t C) { Cell.Prefetch(C & ListedCell); }))
                     break;
             } else {
                 if (Open.Empty())
