@@ -328,7 +328,7 @@ TEST(GridFromCodes, IsTheGridBuiltCellByCell) {
 // A line's scan on the grid's bits stops where a walk cell by cell stops, and says
 // the same of the cells around the stop: from every cell of every row and column,
 // both ways, with the finish on the line or not, on lines shorter and longer than
-// the 64 bits of a word and the 55 positions a scan looks at at once.
+// the 64 bits of a word and the 56 positions a scan moves on by at once.
 TEST(LineScan, StopsWhereAWalkCellByCellStops) {
     const TGridRecipe Cases[] = {
         {TGridKind::Random, 1, 1, 7, 0.0},     {TGridKind::Random, 2, 3, 7, 0.3},
