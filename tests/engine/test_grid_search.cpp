@@ -281,9 +281,6 @@ TEST(GridSearchState, ReusedAcrossGridsGivesWhatAFreshStateGives) {
             }
 }
 
-// The jump point search runs its lines on bits the grid keeps of its passable
-// cells: walls raised and torn down between searches, on the grid and on a copy
-// taken before, show in the next search of each, as the plain Dijkstra sees them.
 // A grid built whole from its codes is the grid SetTerrain builds cell by cell:
 // every code, every bit of the rows and columns the jump point search and the
 // textbook searches read (frame included), and the counts behind the costs.
@@ -389,6 +386,9 @@ TEST(LineScan, StopsWhereAWalkCellByCellStops) {
     }
 }
 
+// The jump point search runs its lines on bits the grid keeps of its passable
+// cells: walls raised and torn down between searches, on the grid and on a copy
+// taken before, show in the next search of each, as the plain Dijkstra sees them.
 TEST(GridSearchState, JumpPointSearchSeesEveryChangeOfTerrain) {
     TGrid G = GenerateGrid({TGridKind::Random, 70, 45, 24, 0.2});
     TGridSearch Search;
