@@ -107,6 +107,15 @@ TEST(MapFileRoundTrip, GivesBackTerrainMarksPointsAndCosts) {
             const bool Field = X >= 1 && X <= MapSize && Y >= 1 && Y <= MapSize;
             ASSERT_EQ(Codes[CellIndex({X, Y})], Field ? T.At(X, Y).Terrain : 0xee) << X << "," << Y;
         }
+
+    // The terrain codes alone: the same codes and points, no map.
+    TTerrainCodes Alone;
+    Alone.fill(0xee);
+    TGridPoint Start = NoPoint, Finish = NoPoint;
+    DecodeMapTerrain(std::string_view(Buffer, Got), Alone, Start, Finish, "round.map");
+    EXPECT_TRUE(Alone == Codes);
+    EXPECT_TRUE(PointsEqual(Start, {3, 5}));
+    EXPECT_TRUE(PointsEqual(Finish, {50, 2}));
 }
 
 TEST(MapFileLoad, TheLaterOfTwoStartsWinsAndBothKeepTheirMark) {
@@ -254,24 +263,34 @@ TEST_P(MapFileRefuses, WithItsNumberAndTextAndChangesNothing) {
     T.At(5, 5).G = 1.5;
     const auto Keep = std::make_unique<TMap>(T.Map);
     const TMap& Before = *Keep;
-    // Both ways of loading: a map file by name, and the batch's read into a
-    // buffer of its own decoded with the terrain codes.
-    const auto LoadIntoBuffer = [&Path](TTestGrid& Into) {
+    // Every way of loading: a map file by name, the batch's read into a buffer of
+    // its own decoded with the terrain codes, and find's decoding of the terrain
+    // codes alone, which must leave them as they were.
+    TTerrainCodes Codes;
+    Codes.fill(0xee);
+    const TTerrainCodes CodesBefore = Codes;
+    enum class TWay { ByName, IntoBuffer, TerrainAlone };
+    const auto LoadIntoBuffer = [&Path, &Codes](TTestGrid& Into, TWay Way) {
         char Buffer[MapFileSize];
-        TTerrainCodes Codes{};
         const std::size_t Got = ReadRegularFilePrefix(Path, Buffer, sizeof Buffer);
-        DecodeMap(std::string_view(Buffer, Got), Into.Map, Into.StartPoint, Into.FinishPoint, Codes,
-                  Path);
+        if (Way == TWay::TerrainAlone)
+            DecodeMapTerrain(std::string_view(Buffer, Got), Codes, Into.StartPoint,
+                             Into.FinishPoint, Path);
+        else
+            DecodeMap(std::string_view(Buffer, Got), Into.Map, Into.StartPoint, Into.FinishPoint,
+                      Codes, Path);
     };
-    for (const bool Buffered : {false, true}) {
-        SCOPED_TRACE(Buffered ? "into a buffer" : "by name");
+    for (const TWay Way : {TWay::ByName, TWay::IntoBuffer, TWay::TerrainAlone}) {
+        SCOPED_TRACE(Way == TWay::ByName       ? "by name"
+                     : Way == TWay::IntoBuffer ? "into a buffer"
+                                               : "terrain alone");
         const TChildOutcome O = RunInChild(
             [&] {
                 try {
-                    if (Buffered)
-                        LoadIntoBuffer(T);
-                    else
+                    if (Way == TWay::ByName)
                         LoadMapFile(Path, T.Map, T.StartPoint, T.FinishPoint);
+                    else
+                        LoadIntoBuffer(T, Way);
                     ADD_FAILURE() << "loaded";
                 } catch (const EInOutError& E) {
                     EXPECT_EQ(E.Number(), R.Code);
@@ -288,6 +307,7 @@ TEST_P(MapFileRefuses, WithItsNumberAndTextAndChangesNothing) {
                     }
                 }
                 EXPECT_TRUE(SameCells(Before, T.Map));
+                EXPECT_TRUE(Codes == CodesBefore);
                 EXPECT_TRUE(PointsEqual(T.StartPoint, {1, 1}));
                 EXPECT_TRUE(PointsEqual(T.FinishPoint, {2, 2}));
             },
