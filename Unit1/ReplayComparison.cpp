@@ -234,8 +234,7 @@ void TReplayWindow::ShowSecond() {
     DrawWholeMap(Canvas, Second->MapAt(Shown));
     if (Shown < Count) {
         const TSearchRecord& R = Second->Record();
-        DrawFrame(Canvas, Search->Finish(), MarkColors[mkFinish]);
-        DrawFrame(Canvas, Search->Start(), MarkColors[mkStart]);
+        DrawEndFrames(Canvas, Search->Start(), Search->Finish());
         if (Shown > 0)
             DrawFrame(Canvas, R.Events[R.StepFirst(Shown)].Cell, HighlightColor);
     }

@@ -13,6 +13,7 @@
 // their own dots' colours, since while the search runs their dots show its marks.
 constexpr TColor HighlightColor = 0x00FF00FF; // magenta: no terrain or mark has it
 void DrawFrame(TCanvas& Canvas, TGridPoint P, TColor Colour);
+void DrawEndFrames(TCanvas& Canvas, TGridPoint Start, TGridPoint Finish);
 
 // A route's cost to two decimals: the path's and the cheapest's alike.
 QString TwoDecimalText(double V);

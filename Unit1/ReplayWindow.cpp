@@ -113,6 +113,11 @@ void DrawFrame(TCanvas& Canvas, TGridPoint P, TColor Colour) {
     Canvas.FillRect(R - 2, T, R, B);
 }
 
+void DrawEndFrames(TCanvas& Canvas, TGridPoint Start, TGridPoint Finish) {
+    DrawFrame(Canvas, Finish, MarkColors[mkFinish]);
+    DrawFrame(Canvas, Start, MarkColors[mkStart]);
+}
+
 QString TwoDecimalText(double V) {
     char Buffer[64];
     std::snprintf(Buffer, sizeof Buffer, "%.2f", V);
@@ -416,8 +421,7 @@ void TReplayWindow::Show() {
         for (TGridPoint P : ListModel->OpenedCells())
             if (!PointsEqual(P, Search->Start()))
                 DrawFrame(Canvas, P, OpenedNowColor);
-        DrawFrame(Canvas, Search->Finish(), MarkColors[mkFinish]);
-        DrawFrame(Canvas, Search->Start(), MarkColors[mkStart]);
+        DrawEndFrames(Canvas, Search->Start(), Search->Finish());
     }
     QString Text;
     if (Shown == 0) {
