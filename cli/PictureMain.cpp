@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The picture program: the runner with render's drawing and encoding, the one
-// executable that links libpng, giflib and zlib. astar-grid-cli starts it, in
-// place of itself, for render (PictureProgram.h).
+// executable that links libpng, giflib and zlib. The commands program starts it,
+// in place of itself, for render (ProgramBeside.h).
 #include "RenderOptions.h"
 #include "RunnerMain.h"
 

@@ -6,7 +6,6 @@
 #include "Arguments.h"
 #include "Command.h"
 #include "CommandRun.h"
-#include "FileError.h"
 #include "HelpFormat.h"
 #include "Output.h"
 #include "RenderOptions.h"
@@ -14,12 +13,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>

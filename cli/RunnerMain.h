@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The runner's whole program, its command line and its messages, shared by
-// its two executables: astar-grid-cli, which links no picture library and
-// hands render to the picture program, and the picture program, which writes
-// the picture itself.
+// The runner's whole command line and its messages, shared by two of its
+// executables: the commands program, which links no picture library and hands
+// render to the picture program, and the picture program, which writes the
+// picture itself.
 #pragma once
 
 #include "RenderOptions.h"
