@@ -30,11 +30,7 @@ struct TCommand {
 };
 
 TCommand AddFindCommand(CLI::App& Root);
-// find in its plain forms (a map, each option at most once, values that are
-// neither options nor commands' names), read without the command-line parser,
-// whose options cost a short call much of its time; empty for any other line,
-// which the parser reads. Runs as the parsed command would.
-std::function<int(TOutput&)> PlainFindCall(int Argc, char** Argv);
+// find in its plain forms, without the parser: FindRun.h
 // render: RenderOptions.h
 TCommand AddGenCommand(CLI::App& Root);
 TCommand AddImportCommand(CLI::App& Root);

@@ -7,12 +7,6 @@
 
 #include <memory>
 
-std::function<int(TOutput&)> PlainFindCall(int Argc, char** Argv) {
-    if (const std::optional<TFindOptions> O = PlainFindOptions(Argc, Argv))
-        return [O = *O](TOutput& Out) { return RunFindCommand(O, Out); };
-    return {};
-}
-
 TCommand AddFindCommand(CLI::App& Root) {
     auto O = std::make_shared<TFindOptions>();
     CLI::App* Sub = Root.add_subcommand(

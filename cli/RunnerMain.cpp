@@ -6,6 +6,7 @@
 #include "Arguments.h"
 #include "Command.h"
 #include "CommandRun.h"
+#include "FindRun.h"
 #include "HelpFormat.h"
 #include "Output.h"
 #include "RenderOptions.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,14 +120,13 @@ struct TParser {
 int Run(int Argc, char** Argv, const TRenderRun& Render, TOutput& Out) {
     // find's plain forms skip the parser; the usage an error names comes from
     // the parser's command line all the same, built only then.
-    if (const std::function<int(TOutput&)> Plain = PlainFindCall(Argc, Argv))
-        return RunCommand(
-            Plain,
-            [&](const std::string& Text) {
-                const TParser Parser(Argc, Argv, Render);
-                Usage(Text, *Parser.Commands.front().App, false);
-            },
-            Out);
+    if (const std::optional<TFindOptions> Plain = PlainFindOptions(Argc, Argv))
+        return RunCommand([&](TOutput& Into) { return RunFindCommand(*Plain, Into); },
+                          [&](const std::string& Text) {
+                              const TParser Parser(Argc, Argv, Render);
+                              Usage(Text, *Parser.Commands.front().App, false);
+                          },
+                          Out);
 
     TParser Parser(Argc, Argv, Render);
     CLI::App& App = Parser.App;
