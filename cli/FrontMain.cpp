@@ -6,35 +6,27 @@
 // can. Every other call, and a plain find that wants JSON or whose usage is
 // wrong (its message names the command's usage, which the parser words), goes
 // to the commands program beside it, which runs it as a whole.
-#include "Command.h"
 #include "CommandRun.h"
 #include "FindRun.h"
 #include "ProgramBeside.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
-
-namespace {
-
-[[noreturn]] void HandOver(char** Argv) {
-    try {
-        StartInstead(ProgramBeside(ASTAR_COMMANDS_PROGRAM), Argv, "the commands program");
-    } catch (const ECommandError& E) {
-        std::fprintf(stderr, "astar-grid-cli: %s\n", E.Text.c_str());
-        std::exit(ExitError);
-    }
-}
-
-} // namespace
+#include <string>
 
 int main(int Argc, char** Argv) {
     const std::optional<TFindOptions> Find = PlainFindOptions(Argc, Argv);
-    if (!Find || Find->Json)
-        HandOver(Argv);
+    const auto HandOver = [Argv](TOutput&) -> int {
+        StartInstead(ProgramBeside(ASTAR_COMMANDS_PROGRAM), Argv, "the commands program");
+    };
+    const auto NoUsage = [](const std::string&) {};
     return RunWithOutput([&](TOutput& Out) {
-        // A usage error comes before anything is written.
-        return RunCommand([&](TOutput& Into) { return RunFindCommand(*Find, Into); },
-                          [Argv](const std::string&) { HandOver(Argv); }, Out);
+        if (!Find || Find->Json)
+            return RunCommand(HandOver, NoUsage, Out);
+        // A usage error comes before anything is written; the commands program
+        // words it with the command's usage.
+        bool Usage = false;
+        const int Status = RunCommand([&](TOutput& Into) { return RunFindCommand(*Find, Into); },
+                                      [&Usage](const std::string&) { Usage = true; }, Out);
+        return Usage ? RunCommand(HandOver, NoUsage, Out) : Status;
     });
 }
