@@ -231,6 +231,15 @@ public:
         __builtin_prefetch(&Sp[I - Stride]);
         __builtin_prefetch(&Sp[I + Stride]);
     }
+    // Asks the memory for the state of the cell one step beyond a cell just listed,
+    // in the same direction: along a corridor it is the next cell's neighbour, whose
+    // lines its expansion would otherwise wait for. G and parent are asked for
+    // writing, as the expansion that reaches the cell writes them.
+    void PrefetchBeyond(std::size_t I) const {
+        __builtin_prefetch(&Sp[I]);
+        __builtin_prefetch(&Gv[I], 1);
+        __builtin_prefetch(&Pv[I], 1);
+    }
     // The finish, next to the expanded cell, may be reached.
     bool FinishOpen(std::size_t I) const { return T[I] != trWall && Sp[I] != ClosedStamp; }
     double Cost(std::size_t I) const { return Costs[T[I]]; }
@@ -484,6 +493,10 @@ TSearchOutcome RunGridLoop(Cells Cell, TGridPoint Start, TGridPoint Finish, List
             const double H = EstimateAt(NP.X, NP.Y);
             const double F = Policy::Window ? OpenF(H, NG) : TextbookF<Policy>(H, NG);
             Cell.Enter(N, NG, F, Cur, CurP);
+            if constexpr (!Policy::Window) {
+                if (IsFresh)
+                    Cell.PrefetchBeyond(N + Cell.Offset(DX, DY));
+            }
             const bool Listed = PushTo(Open, ListedAs<Policy>(N, i), F);
             if (IsFresh) {
                 ++Out.Opened;
