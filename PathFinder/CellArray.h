@@ -48,6 +48,7 @@ template <class T> class TCellArray {
                   "cell arrays hold plain values, all bits zero at first");
 
 public:
+    using value_type = T;
     TCellArray() = default;
     TCellArray(const TCellArray& Other) : TCellArray() { *this = Other; }
     TCellArray& operator=(const TCellArray& Other) {

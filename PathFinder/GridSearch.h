@@ -119,8 +119,6 @@ std::string RefusalOf(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm);
 // so setting one up touches no cell and a short search on a big grid costs little;
 // the stamps alone, 4 bytes a cell, are what most steps look at, and G the next.
 // Apart, no value is padded: 16 bytes a cell in all.
-static_assert(sizeof(double) + 2 * sizeof(std::uint32_t) == 16,
-              "a search's working state is 16 bytes a cell");
 
 // The working state of the searches, kept from one search to the next so that its
 // memory is reused. One search at a time; use one per thread.
@@ -183,6 +181,10 @@ private:
     GridDetail::TCellArray<double> Gs_;
     GridDetail::TCellArray<std::uint32_t> Parents_;
     GridDetail::TCellArray<std::uint32_t> Stamps_;
+    static_assert(sizeof(decltype(Gs_)::value_type) + sizeof(decltype(Parents_)::value_type) +
+                          sizeof(decltype(Stamps_)::value_type) <=
+                      16,
+                  "a search's working state is at most 16 bytes a cell");
     std::uint32_t Generation = 0;
     std::size_t Stride = 0;
     TGridPoint Start_ = NoPoint, Finish_ = NoPoint;
