@@ -18,10 +18,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <grp.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -608,47 +610,125 @@ TEST(SafeSave, TheFileOfASaveStillRunningIsLeftAlone) {
     EXPECT_EQ(Dir.EntryCount(), 1u);
 }
 
-// A process killed at any moment of a save leaves the target either the old
-// file or the new one, whole, and no file of its own for good: where it was
-// killed between naming its file and the rename, the next save removes it.
-TEST(SafeSave, AProcessKilledMidSaveLeavesOldOrNewAndNothingElse) {
-    for (const TTempFileKind Kind : {TTempFileKind::Unnamed, TTempFileKind::Named}) {
-        SCOPED_TRACE(Kind == TTempFileKind::Unnamed ? "unnamed" : "named");
-        TTempDir Dir;
-        const std::string Path = Dir.File("killed.map");
-        TTestGrid A, B;
-        for (int X = 1; X <= MapSize; ++X)
-            for (int Y = 1; Y <= MapSize; ++Y)
-                B.SetTerrain(X, Y, trWeight3);
-        const std::string OldA = MapBytes(A.Map), NewB = MapBytes(B.Map);
-        WriteFileSafely(Path, OldA, Kind);
+// How a save in a child ended: killed where asked, or run to its end first.
+enum class TKilledSave { Killed, Finished, Failed };
 
-        int Kills = 0, LeftBehind = 0;
-        for (int Round = 0; Round < 40; ++Round) {
-            const pid_t Child = fork();
-            ASSERT_GE(Child, 0);
-            if (Child == 0) {
-                for (int i = 0;; ++i)
-                    WriteFileSafely(Path, i % 2 ? OldA : NewB, Kind);
-            }
-            usleep(static_cast<useconds_t>(200 + Round * 137 % 3000));
-            kill(Child, SIGKILL);
-            int Status = 0;
-            waitpid(Child, &Status, 0);
-            Kills += WIFSIGNALED(Status);
-            const std::string Now = ReadBytes(Path);
-            ASSERT_TRUE(Now == OldA || Now == NewB) << "round " << Round << ": " << Now.size();
-            LeftBehind += Dir.EntryCount() > 1;
-            WriteFileSafely(Path, Now, Kind);
-            ASSERT_EQ(Dir.EntryCount(), 1u) << "round " << Round;
+// Runs Save in a traced child and kills it just before its system call number
+// Call (counting from 0). Everything a save leaves on disk it leaves through a
+// system call, so killing it before each call in turn, until one run finishes,
+// stops it at every moment that can leave something different behind.
+TKilledSave KillSaveBeforeCall(const std::function<void()>& Save, int Call) {
+    std::fflush(nullptr);
+    const pid_t Child = fork();
+    if (Child < 0)
+        return TKilledSave::Failed;
+    if (Child == 0) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(2);
+        raise(SIGSTOP); // the parent takes over from here
+        try {
+            Save();
+        } catch (...) {
+            _exit(1);
         }
-        EXPECT_EQ(Kills, 40);
-        if (Kind == TTempFileKind::Unnamed) {
-            EXPECT_LE(LeftBehind, 4) << "an unnamed file has a name only for a moment";
-        }
-        std::cout << "killed saves that left a file until the next save: " << LeftBehind
-                  << " of 40\n";
+        _exit(0);
     }
+    int Status = 0;
+    if (waitpid(Child, &Status, 0) != Child || !WIFSTOPPED(Status) ||
+        ptrace(PTRACE_SETOPTIONS, Child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+        kill(Child, SIGKILL);
+        waitpid(Child, &Status, 0);
+        return TKilledSave::Failed;
+    }
+    // The stops of a call come in pairs, its entry and its exit.
+    int Entries = 0;
+    bool Inside = false;
+    int Pass = 0; // a signal of the child's own, handed on
+    for (;;) {
+        if (ptrace(PTRACE_SYSCALL, Child, nullptr, Pass) != 0)
+            break;
+        Pass = 0;
+        if (waitpid(Child, &Status, 0) != Child)
+            break;
+        if (WIFEXITED(Status))
+            return WEXITSTATUS(Status) == 0 ? TKilledSave::Finished : TKilledSave::Failed;
+        if (WIFSIGNALED(Status))
+            return TKilledSave::Failed;
+        if (WSTOPSIG(Status) != (SIGTRAP | 0x80)) {
+            Pass = WSTOPSIG(Status);
+            continue;
+        }
+        if (!Inside && Entries++ == Call) {
+            kill(Child, SIGKILL);
+            waitpid(Child, &Status, 0);
+            return WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL ? TKilledSave::Killed
+                                                                      : TKilledSave::Failed;
+        }
+        Inside = !Inside;
+    }
+    kill(Child, SIGKILL);
+    waitpid(Child, &Status, 0);
+    return TKilledSave::Failed;
+}
+
+// A process killed at any moment of a save leaves the target either the old
+// file (or none, for a new name) or the new one, whole, and no file of its own
+// for good: where it was killed between naming its file and the rename, the
+// next save removes it.
+TEST(SafeSave, AProcessKilledMidSaveLeavesOldOrNewAndNothingElse) {
+    TTestGrid A, B;
+    for (int X = 1; X <= MapSize; ++X)
+        for (int Y = 1; Y <= MapSize; ++Y)
+            B.SetTerrain(X, Y, trWeight3);
+    const std::string OldA = MapBytes(A.Map), NewB = MapBytes(B.Map);
+    for (const TTempFileKind Kind : {TTempFileKind::Unnamed, TTempFileKind::Named})
+        for (const bool Exists : {true, false}) {
+            const bool Unnamed = Kind == TTempFileKind::Unnamed;
+            SCOPED_TRACE(std::string(Unnamed ? "unnamed" : "named") +
+                         (Exists ? ", a replace" : ", a new file"));
+            TTempDir Dir;
+            const std::string Path = Dir.File("killed.map");
+            if (Exists)
+                WriteFileSafely(Path, OldA, Kind);
+            int Kills = 0, LeftBehind = 0;
+            for (int Call = 0;; ++Call) {
+                ASSERT_LT(Call, 2000) << "the save never finished";
+                const TKilledSave Ended =
+                    KillSaveBeforeCall([&] { WriteFileSafely(Path, NewB, Kind); }, Call);
+                ASSERT_NE(Ended, TKilledSave::Failed)
+                    << "call " << Call << ": the traced save failed (can this system trace?)";
+                const bool There = std::filesystem::exists(Path);
+                const std::string Now = There ? ReadBytes(Path) : std::string();
+                if (Ended == TKilledSave::Finished) {
+                    EXPECT_EQ(Now, NewB);
+                    EXPECT_EQ(Dir.EntryCount(), 1u);
+                    break;
+                }
+                ++Kills;
+                // The old file (none, for a new name) or the new one, never a part.
+                if (There) {
+                    ASSERT_TRUE(Now == NewB || (Exists && Now == OldA))
+                        << "killed before call " << Call << ": " << Now.size() << " bytes";
+                } else {
+                    ASSERT_FALSE(Exists) << "killed before call " << Call << ": no file";
+                }
+                LeftBehind += Dir.EntryCount() > (There ? 1u : 0u);
+                // The next save, over what there is, clears what the killed one left.
+                WriteFileSafely(Path, There ? Now : OldA, Kind);
+                ASSERT_EQ(Dir.EntryCount(), 1u) << "killed before call " << Call;
+                if (Exists)
+                    WriteFileSafely(Path, OldA, Kind);
+                else
+                    std::filesystem::remove(Path);
+            }
+            EXPECT_GT(Kills, 5);
+            if (Unnamed) {
+                EXPECT_LE(LeftBehind, 1)
+                    << "an unnamed file has a name only from its link to the rename";
+            }
+            std::cout << "killed saves that left a file until the next save: " << LeftBehind
+                      << " of " << Kills << "\n";
+        }
 }
 
 } // namespace
