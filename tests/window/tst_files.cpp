@@ -51,16 +51,22 @@ void Type(QWidget* Log, const QString& Text) {
     }
 }
 
-// Whether the process has a handler of its own for Signal, from the kernel's
-// own account of it.
-bool CatchesSignal(qint64 Pid, int Signal) {
+// Whether Signal is in one of the sets the kernel shows for the process (its
+// main thread): SigCgt has a handler of its own, SigIgn ignored, SigBlk
+// blocked, SigPnd and ShdPnd pending.
+bool InSignalSet(qint64 Pid, const QByteArray& Set, int Signal) {
     QFile Status(QStringLiteral("/proc/%1/status").arg(Pid));
     if (!Status.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray Field = Set + ':';
     for (const QByteArray& Line : Status.readAll().split('\n'))
-        if (Line.startsWith("SigCgt:"))
-            return (Line.mid(7).trimmed().toULongLong(nullptr, 16) >> (Signal - 1)) & 1;
+        if (Line.startsWith(Field))
+            return (Line.mid(Field.size()).trimmed().toULongLong(nullptr, 16) >> (Signal - 1)) & 1;
     return false;
+}
+
+bool CatchesSignal(qint64 Pid, int Signal) {
+    return InSignalSet(Pid, "SigCgt", Signal);
 }
 
 // Marks a folder immutable for the life of the object: no file can be made in
@@ -349,7 +355,8 @@ void TFilesTest::signalClosesTheProgram_data() {
 
 // The real program on the offscreen platform in the test's folder; Modify runs
 // in the child before the program starts. Returns once the program has taken
-// the closing signals over (before that, a signal would end it at once).
+// the closing signals over (before that, a signal would end it at once): each
+// has its handler, or stays ignored.
 bool StartProgram(QProcess& Program, const QString& Folder,
                   const std::function<void()>& Modify = nullptr) {
     Program.setProgram(QStringLiteral(ASTAR_GRID_PROGRAM));
@@ -364,11 +371,19 @@ bool StartProgram(QProcess& Program, const QString& Folder,
     Program.start();
     if (!Program.waitForStarted())
         return false;
+    const qint64 Pid = Program.processId();
+    const auto TakenOver = [Pid] {
+        for (const int Signal : {SIGTERM, SIGHUP, SIGINT})
+            if (!CatchesSignal(Pid, Signal) && !InSignalSet(Pid, "SigIgn", Signal))
+                return false;
+        return true;
+    };
+    // A loaded machine may take a while to start the program.
     QElapsedTimer Waited;
     Waited.start();
-    while (!CatchesSignal(Program.processId(), SIGTERM) && Waited.elapsed() < 20000)
+    while (!TakenOver() && Waited.elapsed() < 30000)
         QTest::qWait(20);
-    return CatchesSignal(Program.processId(), SIGTERM);
+    return TakenOver() && CatchesSignal(Pid, SIGTERM);
 }
 
 // The program's close as the signal gives it: exit 0 and the log saved.
@@ -388,13 +403,20 @@ void TFilesTest::signalClosesTheProgram() {
     ClosesBy(Program, Signal, Folder);
 }
 
-// Started by nohup: a closed terminal leaves the program running.
+// Started by nohup: a closed terminal leaves the program running. The hang-up
+// stays ignored and unblocked, so the kernel drops it as it is sent: once
+// kill() returns nothing of it is pending, and nothing can come of it later.
 void TFilesTest::signalIgnoredAtStartStaysIgnored() {
     QProcess Program;
     QVERIFY(StartProgram(Program, Folder, [] { std::signal(SIGHUP, SIG_IGN); }));
-    QVERIFY(!CatchesSignal(Program.processId(), SIGHUP));
-    kill(static_cast<pid_t>(Program.processId()), SIGHUP);
-    QVERIFY(!Program.waitForFinished(1500));
+    const qint64 Pid = Program.processId();
+    QVERIFY(!CatchesSignal(Pid, SIGHUP));
+    QVERIFY(InSignalSet(Pid, "SigIgn", SIGHUP));
+    QVERIFY(!InSignalSet(Pid, "SigBlk", SIGHUP));
+    QCOMPARE(kill(static_cast<pid_t>(Pid), SIGHUP), 0);
+    QVERIFY(!InSignalSet(Pid, "ShdPnd", SIGHUP));
+    QVERIFY(!InSignalSet(Pid, "SigPnd", SIGHUP));
+    QCOMPARE(Program.state(), QProcess::Running);
     ClosesBy(Program, SIGTERM, Folder);
 }
 
