@@ -38,6 +38,17 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/astar-e2e.XXXXXX")
 . "$(dirname "$0")/xvfb.sh"
 trap finish EXIT
 fail() { echo "e2e: $*" >&2; exit 1; }
+# Runs COMMAND every tenth of a second until it succeeds, for up to SECONDS: a
+# loaded machine may take long to show what the program did, and a wrong
+# picture or a missing window still fails, at the deadline.
+wait_until() { # SECONDS COMMAND...
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
 
 # Room for the replay window's two panes side by side.
 screen_w=1600 screen_h=1200
@@ -54,13 +65,13 @@ mkdir "$work/run"
 app_pid=$!
 
 window=
-for _ in $(seq 100); do
+main_window_shown() {
   window=$(xdotool search --onlyvisible --classname astar-grid 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
+  [ -n "$window" ] && return 0
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
+  return 1
+}
+wait_until 60 main_window_shown || fail "no window appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 792 ] && [ "$HEIGHT" = 573 ] || fail "the window is ${WIDTH}x$HEIGHT"
 # Shown centred on the screen.
@@ -125,35 +136,32 @@ cells+=("start=5,10")
 tool_finish
 xdotool mousemove --sync $(cell 20 10) click 1; pause
 cells+=("finish=20,10")
+# Grabs WINDOW into OUT until the check with ARGS passes; fails with MESSAGE.
+# What the check printed is then in $work/check.out.
+expect_window() { # WINDOW OUT MESSAGE CHECK-ARGS...
+  local shown=$1 out=$2 message=$3
+  shift 3
+  grab_and_check() {
+    "$x11" grab "$shown" "$out" || fail "no screenshot"
+    "$check" "$@" >"$work/check.out" 2>"$work/check.log"
+  }
+  wait_until 30 grab_and_check "$@" || fail "$message: $(cat "$work/check.log")"
+}
 press_find
 # The pointer off the window, so no button shows its hover frame.
 xdotool mousemove --sync 1 1
-sleep 0.5
-
-"$x11" grab "$window" "$work/shot.png" || fail "no screenshot"
+expect_window "$window" "$work/shot.png" "the window's picture is wrong" \
+  --save-map "$work/drawn.map" "$work/shot.png" "${cells[@]}"
+length=$(cat "$work/check.out")
 if [ -n "$screenshot" ]; then
   cp "$work/shot.png" "$screenshot"
 fi
-length=$("$check" --save-map "$work/drawn.map" "$work/shot.png" "${cells[@]}") ||
-  fail "the window's picture is wrong"
 
 # Undo and redo: a wall stroke, undone with Ctrl+Z while the pointer rests on
 # the picture, redone with Ctrl+Shift+Z, undone again with Alt+Backspace. The
 # picture is each time the one before or after the stroke.
 settle() { xdotool mousemove --sync 1 1; sleep 0.4; } # no hover frame, no tooltip
-grab_main() { "$x11" grab "$window" "$1" || fail "no screenshot"; }
-# Grabs the main window into OUT until the check with ARGS passes (a busy
-# machine may take a moment to put the picture on the screen); fails with MESSAGE.
-expect_shot() { # OUT MESSAGE CHECK-ARGS...
-  local out=$1 message=$2 try
-  shift 2
-  for try in $(seq 10); do
-    grab_main "$out"
-    "$check" "$@" >/dev/null 2>"$work/check.log" && return 0
-    sleep 0.3
-  done
-  fail "$message: $(cat "$work/check.log")"
-}
+expect_shot() { expect_window "$window" "$@"; } # OUT MESSAGE CHECK-ARGS: the main window
 map_key() { # KEYS: pressed with the pointer over the picture
   xdotool mousemove --sync $(cell 45 45); pause
   xdotool key "$1"; settle
@@ -164,12 +172,8 @@ for y in 31 32 33 34; do xdotool mousemove --sync $(cell 40 "$y"); pause; done
 xdotool mouseup 1
 settle
 # The stroke's walls on the picture after Find: every other cell as it was.
-for try in $(seq 10); do
-  grab_main "$work/stroke.png"
-  "$check" --same "$work/shot.png" "$work/stroke.png" 2>/dev/null || break
-  sleep 0.3
-done
-"$check" --same "$work/shot.png" "$work/stroke.png" 2>/dev/null && fail "the stroke drew nothing"
+expect_shot "$work/stroke.png" "the stroke is not drawn" \
+  --stroke "$work/shot.png" "$work/stroke.png" 40,30 40,31 40,32 40,33 40,34
 xdotool windowfocus --sync "$window"
 map_key ctrl+z
 expect_shot "$work/undone.png" "Ctrl+Z over the picture did not undo the stroke" \
@@ -186,20 +190,18 @@ expect_shot "$work/undone-again.png" "Alt+Backspace did not undo the stroke" \
 xdotool mousemove --sync $(cell 30 30) click 3; pause
 xdotool key Down Return; pause
 replay=
-for _ in $(seq 50); do
+replay_shown() {
   replay=$(xdotool search --onlyvisible --name 'Пошаговый поиск' 2>/dev/null | head -n1 || true)
-  [ -n "$replay" ] && break
-  sleep 0.1
-done
-[ -n "$replay" ] || fail "the replay window did not open"
+  [ -n "$replay" ]
+}
+wait_until 30 replay_shown || fail "the replay window did not open"
 eval "$(xdotool getwindowgeometry --shell "$replay")"
 [ "$WIDTH" = 912 ] && [ "$HEIGHT" = 573 ] || fail "the replay window is ${WIDTH}x$HEIGHT"
 xdotool mousemove --sync $((X + 700)) $((Y + 24)) click 1; pause # Forward: step 1
 xdotool mousemove --sync $((X + 760)) $((Y + 24)) click 1; pause # To end
 xdotool mousemove --sync 1 1
-sleep 0.3
-"$x11" grab "$replay" "$work/replay.png" || fail "no screenshot of the replay window"
-"$check" "$work/replay.png" "${cells[@]}" >/dev/null || fail "the replay's last step is not the picture after Find"
+expect_window "$replay" "$work/replay.png" "the replay's last step is not the picture after Find" \
+  "$work/replay.png" "${cells[@]}"
 if [ -n "$replay_screenshot" ]; then
   cp "$work/replay.png" "$replay_screenshot"
 fi
@@ -208,28 +210,19 @@ fi
 # under this program's rules. Both step to their ends; the pictures are then
 # the runner's last frame of the same two searches side by side.
 xdotool mousemove --sync $((X + 870)) $((Y + 260)) click 1; pause
-for _ in $(seq 50); do
+two_panes() {
   eval "$(xdotool getwindowgeometry --shell "$replay")"
-  [ "$WIDTH" = 1481 ] && break
-  sleep 0.1
-done
+  [ "$WIDTH" = 1481 ]
+}
+wait_until 30 two_panes || true
 [ "$WIDTH" = 1481 ] && [ "$HEIGHT" = 613 ] || fail "with two panes the replay window is ${WIDTH}x$HEIGHT"
 xdotool mousemove --sync $((X + 644)) $((Y + 24)) click 1; pause # Back
 xdotool mousemove --sync $((X + 760)) $((Y + 24)) click 1; pause # To end
 xdotool mousemove --sync 1 1
 "$cli" render "$work/drawn.map" "$work/both.gif" --animate --compare astar-grid,astar \
   --every 100000 || fail "the runner did not draw the comparison"
-# On a busy machine the two pictures may take a moment to reach the screen.
-panes_ok=
-for _ in $(seq 10); do
-  sleep 0.3
-  "$x11" grab "$replay" "$work/panes.png" || fail "no screenshot of the two panes"
-  if "$check" --panes "$work/panes.png" "$work/both.gif" 2>"$work/panes.log"; then
-    panes_ok=1
-    break
-  fi
-done
-[ -n "$panes_ok" ] || fail "the panes are not the runner's: $(cat "$work/panes.log")"
+expect_window "$replay" "$work/panes.png" "the panes are not the runner's" \
+  --panes "$work/panes.png" "$work/both.gif"
 
 # A map file dragged from another program and dropped on the main window
 # (raised above the replay window) opens as Open opens it.
@@ -250,30 +243,38 @@ xdotool windowraise "$window"; pause
 "$x11" drag "$dropped" >"$work/drag.log" 2>&1 &
 drag_pid=$!
 source_window=
-for _ in $(seq 50); do
+source_shown() {
   source_window=$(xdotool search --onlyvisible --name astar-e2e-drag 2>/dev/null | head -n1 || true)
-  [ -n "$source_window" ] && break
-  sleep 0.1
-done
-[ -n "$source_window" ] || fail "the drag source did not appear: $(cat "$work/drag.log")"
+  [ -n "$source_window" ]
+}
+wait_until 30 source_shown || fail "the drag source did not appear: $(cat "$work/drag.log")"
 xdotool mousemove --sync 50 50 mousedown 1; pause
 for c in "5,5" "10,20" "20,30" "21,30"; do
   xdotool mousemove --sync $(cell "${c%,*}" "${c#*,}"); pause
 done
 xdotool mouseup 1; pause
-for _ in $(seq 50); do kill -0 "$drag_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$drag_pid" 2>/dev/null && fail "the drag did not end"
-wait "$drag_pid" || fail "the drag source failed: $(cat "$work/drag.log")"
+# The source tells what the target did once the drop is over, and answers for
+# the data until it is closed: the target may ask for it after the drop.
+drop_over() {
+  grep -qxE 'copied|ignored' "$work/drag.log" && return 0
+  kill -0 "$drag_pid" 2>/dev/null || fail "the drag source failed: $(cat "$work/drag.log")"
+  return 1
+}
+wait_until 30 drop_over || fail "the drag did not end"
 grep -qx copied "$work/drag.log" || fail "the window did not take the drop: $(cat "$work/drag.log")"
 settle
 expect_shot "$work/dropped.png" "the dropped map is not shown" \
   --unsearched "$work/dropped.png" "${dropped_cells[@]}"
+"$x11" close "$source_window" || fail "cannot ask the drag source to close"
+source_ended() { ! kill -0 "$drag_pid" 2>/dev/null; }
+wait_until 30 source_ended || fail "the drag source did not close"
+wait "$drag_pid" || fail "the drag source failed: $(cat "$work/drag.log")"
 
 # The replay window stays open: closing the main window ends the program all the same.
 
 "$x11" close "$window" || fail "cannot ask the window to close"
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the window did not close"
+program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+wait_until 60 program_ended || fail "the window did not close"
 status=0
 wait "$app_pid" || status=$?
 app_pid=

@@ -8,6 +8,9 @@
 // full redraw of the searched map makes, plus a few colours named outright.
 // --unsearched compares with the map as drawn, no search run. --same compares
 // the map pictures of two screenshots.
+//   astar-e2e-check --stroke SHOT.png OTHER.png X,Y...
+// OTHER's map picture is SHOT's with a wall stroke over the cells X,Y: each of
+// them changed and grey, every other pixel as it was.
 //   astar-e2e-check --save-map OUT.map SHOT.png CELL...
 // The same, and the drawn map written to OUT.map for the runner.
 //   astar-e2e-check --panes SHOT.png GIF
@@ -22,6 +25,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <QRect>
 #include <QString>
 
 #include <cstdio>
@@ -106,6 +110,32 @@ int Same(const char* A, const char* B) {
     return Failures == 0 ? 0 : 1;
 }
 
+int Stroke(const char* A, const char* B, int Count, char* Cells[]) {
+    QImage Before, After;
+    if (!LoadPicture(A, Before) || !LoadPicture(B, After))
+        return 1;
+    QImage Rest = After;
+    for (int i = 0; i < Count; ++i) {
+        int X = 0, Y = 0;
+        if (std::sscanf(Cells[i], "%d,%d", &X, &Y) != 2 || X < 1 || X > MapSize || Y < 1 ||
+            Y > MapSize) {
+            std::fprintf(stderr, "astar-e2e-check: bad cell %s\n", Cells[i]);
+            return 2;
+        }
+        const TPixelRect R = CellRect(X, Y);
+        const QRect Cell(R.Left, R.Top, R.Width(), R.Height());
+        Expect(Before.copy(Cell) != After.copy(Cell), "a cell of the stroke is as it was");
+        Expect(CellPixel(After, {X, Y}, 0, 0) == qRgb(85, 85, 85),
+               "a cell of the stroke is not grey");
+        // Outside the stroke the two are to be equal.
+        for (int Yp = R.Top; Yp < R.Bottom; ++Yp)
+            for (int Xp = R.Left; Xp < R.Right; ++Xp)
+                Rest.setPixel(Xp, Yp, Before.pixel(Xp, Yp));
+    }
+    Expect(Rest == Before, "the picture changed outside the stroke");
+    return Failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -113,6 +143,8 @@ int main(int argc, char* argv[]) {
         return ComparePanes(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "--same") == 0)
         return Same(argv[2], argv[3]);
+    if (argc > 4 && std::strcmp(argv[1], "--stroke") == 0)
+        return Stroke(argv[2], argv[3], argc - 4, argv + 4);
     const char* MapOut = nullptr;
     if (argc > 3 && std::strcmp(argv[1], "--save-map") == 0) {
         MapOut = argv[2];
@@ -128,7 +160,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: astar-e2e-check [--save-map OUT.map] [--unsearched] SHOT.png "
                              "KIND=X,Y...\n"
                              "       astar-e2e-check --panes SHOT.png COMPARE.gif\n"
-                             "       astar-e2e-check --same SHOT.png OTHER.png\n");
+                             "       astar-e2e-check --same SHOT.png OTHER.png\n"
+                             "       astar-e2e-check --stroke SHOT.png OTHER.png X,Y...\n");
         return 2;
     }
     auto Map = std::make_unique<TMap>();

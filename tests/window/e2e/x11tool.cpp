@@ -7,7 +7,8 @@
 //                                   left corner; a button pressed on it drags
 //                                   FILE away as a file manager does, and the
 //                                   action taken ("copied" or "ignored") is
-//                                   printed once the drop is over
+//                                   printed once the drop is over; it stays
+//                                   until closed
 // WINDOW is a window id in decimal or 0x hexadecimal.
 
 #include <QDrag>
@@ -16,7 +17,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRasterWindow>
-#include <QTimer>
 #include <QUrl>
 
 #include <X11/Xatom.h>
@@ -103,8 +103,7 @@ protected:
         std::printf("%s\n", Done == Qt::CopyAction ? "copied" : "ignored");
         std::fflush(stdout);
         // The target may ask for the data after the drop is over on this side:
-        // the selection stays answered a while.
-        QTimer::singleShot(2000, [] { QGuiApplication::quit(); });
+        // the source stays, answering, until it is closed.
     }
 
 private:
