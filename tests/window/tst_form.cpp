@@ -348,9 +348,13 @@ void TFormTest::drawCellOfNoPointChangesNothing() {
     const QImage Before = F->Picture().copy();
     TPaintSpy Spy(F->Form->Image1);
     DrawCell(0, 0);
-    QTest::qWait(20);
     QCOMPARE(F->Picture(), Before);
-    QVERIFY(Spy.Painted.isEmpty());
+    // Whatever it asked to repaint would come with the next paint: a wall at
+    // (7, 4) brings one, which then holds that cell alone.
+    F->Click(F->Form->WallButton);
+    F->ClickCell(7, 4);
+    QTRY_VERIFY(!Spy.Painted.isEmpty());
+    QCOMPARE(Spy.Painted, QRegion(61, 31, 9, 9));
 }
 
 void TFormTest::paintRepaintsOnlyTheCell() {
