@@ -93,38 +93,21 @@ public:
     // holding P - 1 (onwards) or P + 1 (backwards): one load a line.
     template <bool Up>
     [[gnu::always_inline]] TStop Scan(std::size_t L, std::size_t P, std::size_t Finish) const {
-        return Scan(L, P, Finish, Up);
-    }
-    // The same with the direction a value that may change from one scan to the
-    // next, as it does along a corridor's corners: it goes into shifts' amounts and
-    // masks, never into a branch, so that its caller waits on no guess of it. With
-    // the direction a constant, the scan compiles as one written for it.
-    [[gnu::always_inline]] TStop Scan(std::size_t L, std::size_t P, std::size_t Finish,
-                                      bool Up) const {
         constexpr std::uint64_t All = ~std::uint64_t{0};
         const std::uint64_t* const Here = First + L * Words;
-        // The shifts towards the scan's direction, and a mask that picks the
-        // backward value of two.
-        const unsigned On = Up ? 1u : 0u, Back = 1u - On;
-        const std::uint64_t Backwards = std::uint64_t{0} - Back;
-        const auto Pick = [Backwards](std::uint64_t Onwards, std::uint64_t Backward) {
-            return Onwards ^ ((Onwards ^ Backward) & Backwards);
-        };
         // The window's first byte; the first position is 8 times it.
-        auto Byte = static_cast<std::ptrdiff_t>(Pick((P - 1) / 8, (P + 1) / 8 - 7));
+        auto Byte = Up ? static_cast<std::ptrdiff_t>((P - 1) / 8)
+                       : static_cast<std::ptrdiff_t>((P + 1) / 8) - 7;
         // The positions looked at, P on, each with the one behind it and the one
         // past it in the window: bit I is position Byte * 8 + I.
         const auto Offset = static_cast<unsigned>(static_cast<std::ptrdiff_t>(P) - Byte * 8);
         std::uint64_t Looked =
-            Pick((All << Offset) & (All >> 1), (All >> (63 - Offset)) & ~std::uint64_t{1});
-        const auto Step = static_cast<std::ptrdiff_t>(Pick(7, static_cast<std::uint64_t>(-7)));
-        const std::uint64_t LookedNext =
-            Pick((All << 7) & (All >> 1), (All >> 7) & ~std::uint64_t{1});
+            Up ? (All << Offset) & (All >> 1) : (All >> (63 - Offset)) & ~std::uint64_t{1};
         for (;;) {
             const std::uint64_t H = Window(Here, Byte), B = Window(Here - Words, Byte),
                                 A = Window(Here + Words, Byte);
-            const std::uint64_t TurnB = B & ~((B << On) >> Back);
-            const std::uint64_t TurnA = A & ~((A << On) >> Back);
+            const std::uint64_t TurnB = Up ? B & ~(B << 1) : B & ~(B >> 1);
+            const std::uint64_t TurnA = Up ? A & ~(A << 1) : A & ~(A >> 1);
             std::uint64_t Stop = ~H | TurnB | TurnA;
             if (Finish != None) {
                 const std::size_t D = Finish - static_cast<std::size_t>(Byte * 8);
@@ -133,18 +116,16 @@ public:
             }
             Stop &= Looked;
             if (Stop == 0) {
-                Byte += Step;
-                Looked = LookedNext;
+                Byte += Up ? 7 : -7;
+                Looked = Up ? (All << 7) & (All >> 1) : (All >> 7) & ~std::uint64_t{1};
                 continue;
             }
-            const auto Bit =
-                static_cast<int>(Pick(static_cast<std::uint64_t>(__builtin_ctzll(Stop)),
-                                      static_cast<std::uint64_t>(63 - __builtin_clzll(Stop))));
+            const int Bit = Up ? __builtin_ctzll(Stop) : 63 - __builtin_clzll(Stop);
             if ((H >> Bit & 1) == 0)
                 return {-1, 0};
-            const std::uint64_t Past = ((H >> On) << Back) >> Bit & 1;
+            const std::uint64_t On = (Up ? H >> 1 : H << 1) >> Bit & 1;
             const auto Turns =
-                static_cast<unsigned>((TurnB >> Bit & 1) | (TurnA >> Bit & 1) << 1 | Past << 2);
+                static_cast<unsigned>((TurnB >> Bit & 1) | (TurnA >> Bit & 1) << 1 | On << 2);
             return {Byte * 8 + Bit, Turns};
         }
     }

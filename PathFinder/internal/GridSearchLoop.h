@@ -664,27 +664,21 @@ TSearchOutcome RunJumpSearch(const TGrid& Grid, TGridSearch& Search, TGridPoint 
             }
             if ((Turns & Sides) == 0)
                 return; // nowhere to go on
-            // The way on turns to a side that a corridor's corners pick as a maze
-            // runs, a guess the processor would miss at every other corner: its
-            // line, position and direction are picked as values instead, and the
-            // scan takes the direction as a value.
             const bool Before = (Turns & TLineScan::TurnsBefore) != 0;
-            const TLineScan Lines = AlongRow ? Columns : Rows;
-            const TIndex Line = AlongRow ? JX : JY, Along = AlongRow ? JY : JX;
-            const std::size_t FinishLine = AlongRow ? FiX : FiY, FinishAlong = AlongRow ? FiY : FiX;
-            const TStop Next = Lines.Scan(
-                static_cast<std::size_t>(Line), static_cast<std::size_t>(Along + 1 - 2 * Before),
-                static_cast<std::size_t>(Line) == FinishLine ? FinishAlong : TLineScan::None,
-                !Before);
+            const TStop Next = AlongRow
+                                   ? (Before ? ScanColumn(Minus, JX, JY) : ScanColumn(Plus, JX, JY))
+                                   : (Before ? ScanRow(Minus, JX, JY) : ScanRow(Plus, JX, JY));
             if (Next.At < 0)
                 return;
-            const TIndex Hop = Next.At - Along;
+            const TIndex Hop = AlongRow ? Next.At - JY : Next.At - JX;
             From = J;
             FX = JX;
             FY = JY;
             NG = Cost * static_cast<double>(Hop < 0 ? -Hop : Hop) + NG;
-            JX = AlongRow ? JX : Next.At;
-            JY = AlongRow ? Next.At : JY;
+            if (AlongRow)
+                JY = Next.At;
+            else
+                JX = Next.At;
             AlongRow = !AlongRow;
             Turns = Next.Turns;
             J = JY * W + JX;

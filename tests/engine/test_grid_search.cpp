@@ -371,22 +371,14 @@ TEST(LineScan, StopsWhereAWalkCellByCellStops) {
                             }
                             const auto UL = static_cast<std::size_t>(L);
                             const auto UP = static_cast<std::size_t>(P);
-                            // The direction fixed when compiled, and as a value (the
-                            // corners' scans).
-                            const TLineScan::TStop Fixed =
+                            const TLineScan::TStop Got =
                                 D > 0 ? Lines.Scan<true>(UL, UP, F) : Lines.Scan<false>(UL, UP, F);
-                            const TLineScan::TStop ByValue = Lines.Scan(UL, UP, F, D > 0);
-                            for (const auto& [Got, How] :
-                                 {std::pair{Fixed, ""},
-                                  std::pair{ByValue, ", the direction a value"}}) {
-                                ASSERT_EQ(Got.At, Want.At)
-                                    << (ByRows ? "row " : "column ") << L << " from " << P << " by "
-                                    << D << (F == TLineScan::None ? "" : " to the finish") << How;
-                                if (Want.At >= 0) {
-                                    ASSERT_EQ(Got.Turns, Want.Turns)
-                                        << (ByRows ? "row " : "column ") << L << " at " << Want.At
-                                        << How;
-                                }
+                            ASSERT_EQ(Got.At, Want.At)
+                                << (ByRows ? "row " : "column ") << L << " from " << P << " by "
+                                << D << (F == TLineScan::None ? "" : " to the finish");
+                            if (Want.At >= 0) {
+                                ASSERT_EQ(Got.Turns, Want.Turns)
+                                    << (ByRows ? "row " : "column ") << L << " at " << Want.At;
                             }
                         }
             }
