@@ -399,11 +399,8 @@ public:
     // IsClosed(Cell) is asked of an entry when it is taken, and of every entry of
     // a bucket as the bucket becomes the current one: a cell listed again with a
     // lower F has mostly been expanded by then, and its old entries leave the list
-    // before they are ordered.
-    template <class Closed> bool PopOpen(THeapEntry& Out, const Closed& IsClosed) {
-        return PopOpen(Out, IsClosed, [](std::uint32_t) {});
-    }
-    // The same, Coming(Cell) told of each entry kept as its bucket is taken.
+    // before they are ordered. Coming(Cell) is told of each entry kept as its
+    // bucket is taken.
     template <class Closed, class Ahead>
     bool PopOpen(THeapEntry& Out, const Closed& IsClosed, const Ahead& Coming) {
         for (;;) {

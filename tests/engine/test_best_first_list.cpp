@@ -129,6 +129,11 @@ TEST_P(BestFirstList, PassesOverTheEntriesOfClosedCells) {
     constexpr std::uint32_t Cells = 1 << 16;
     std::vector<bool> Closed;
     const auto IsClosed = [&Closed](std::uint32_t Cell) { return static_cast<bool>(Closed[Cell]); };
+    // The search asks the memory for the state of each cell it is told of: only
+    // entries kept, of open cells, are worth it.
+    const auto Coming = [&Closed](std::uint32_t Cell) {
+        EXPECT_FALSE(Closed[Cell]) << "told of closed cell " << Cell;
+    };
     for (int Round = 0; Round < 3; ++Round) {
         SCOPED_TRACE("round " + std::to_string(Round));
         List.Clear(C.Width);
@@ -155,7 +160,7 @@ TEST_P(BestFirstList, PassesOverTheEntriesOfClosedCells) {
             while (!Want.empty() && Closed[std::get<2>(*Want.begin())])
                 Want.erase(Want.begin());
             THeapEntry E{};
-            ASSERT_EQ(List.PopOpen(E, IsClosed), !Want.empty()) << "pop " << Step;
+            ASSERT_EQ(List.PopOpen(E, IsClosed, Coming), !Want.empty()) << "pop " << Step;
             if (Want.empty())
                 continue;
             const auto& [F, Order, Cell] = *Want.begin();
@@ -166,7 +171,7 @@ TEST_P(BestFirstList, PassesOverTheEntriesOfClosedCells) {
             Want.erase(Want.begin());
         }
         THeapEntry E{};
-        EXPECT_FALSE(List.PopOpen(E, IsClosed));
+        EXPECT_FALSE(List.PopOpen(E, IsClosed, Coming));
         EXPECT_TRUE(List.Empty());
     }
 }
