@@ -9,13 +9,14 @@
 # servers start and stop at the same moment (parallel test runs on one
 # machine), a display can be gone again before the first client connects, so
 # the server is asked for its screen before it is used, and started anew up
-# to three times.
+# to three times. -noreset: by default the server resets when its last client
+# leaves, as that check does, and a client connecting meanwhile is turned away.
 start_xvfb() {
   local dir=$1 size=${2:-1024x768} try
   for try in 1 2 3; do
     : >"$dir/display"
     exec 3>"$dir/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" >"$dir/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${size}x24" >"$dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
