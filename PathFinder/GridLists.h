@@ -367,18 +367,18 @@ public:
         const std::int64_t B = BucketOf(F);
         if (Count++ == 0)
             Current = B;
-        if (B > Current) {
-            // A short list is all in the current bucket: with nothing in the later
-            // ones, the current bucket may move up to take the entry.
-            if (Far == 0 && Beyond.Empty() && Run.size() + Rest.Size() < ShortList) {
-                Current = B;
-            } else {
-                if (static_cast<std::uint64_t>(B - Current) < Slots)
-                    ToRing(E, B);
-                else
-                    Beyond.Push(E);
-                return;
-            }
+        // A short list is all in the current bucket: with nothing in the later ones,
+        // the current bucket moves up to take the entry. The list's length decides
+        // first, not the entry's F, so that the branch follows the list's phases
+        // instead of each entry's place in it.
+        if (Far == 0 && Beyond.Empty() && Run.size() + Rest.Size() < ShortList) {
+            Current = std::max(Current, B);
+        } else if (B > Current) {
+            if (static_cast<std::uint64_t>(B - Current) < Slots)
+                ToRing(E, B);
+            else
+                Beyond.Push(E);
+            return;
         }
         if (Run.empty() || E < Run.back().Key())
             THeapEntry::Append(Run, E);
