@@ -244,18 +244,23 @@ static_assert(sizeof(THeapEntry) == 16, "a heap entry is 16 bytes");
 
 // The heap work of the entries of one bucket (see TBestFirstHeap): a heap of four
 // children a node, whose 16-byte entries of a node's children share one 64-byte
-// line, the least of them picked without a branch.
+// line, the least of them picked without a branch. The places past the last entry
+// hold a key above every entry's, so that a node of fewer than four children is
+// compared as a whole one: a short heap's sift-down takes no turn by its length.
 class TQuadHeap {
 public:
-    bool Empty() const { return Heap.empty(); }
-    std::size_t Size() const { return Heap.size(); }
+    bool Empty() const { return Count == 0; }
+    std::size_t Size() const { return Count; }
     const THeapEntry& Top() const { return Heap.front(); }
-    void Clear() { Heap.clear(); }
-    std::vector<THeapEntry>& Entries() { return Heap; }
+    void Clear() {
+        std::fill_n(Heap.begin(), Count, Above);
+        Count = 0;
+    }
 
     void Push(const THeapKey K) {
-        std::size_t I = Heap.size();
-        Heap.emplace_back();
+        if (Count + 1 + Arity > Heap.size())
+            Heap.resize(std::max<std::size_t>(4 * Arity, 2 * Heap.size()), Above);
+        std::size_t I = Count++;
         while (I > 0) {
             const std::size_t Up = (I - 1) / Arity;
             if (!(K < Heap[Up].Key()))
@@ -268,43 +273,24 @@ public:
 
     THeapKey Pop() {
         const THeapKey Top = Heap.front().Key();
-        const THeapKey Last = Heap.back().Key();
-        Heap.pop_back();
-        if (!Heap.empty())
+        const THeapKey Last = Heap[--Count].Key();
+        Heap[Count] = Above;
+        if (Count != 0)
             Sink(0, Last);
         return Top;
     }
 
-    // Entries() filled in any order becomes a heap.
-    void Build() {
-        const std::size_t N = Heap.size();
-        if (N < 2)
-            return;
-        for (std::size_t I = (N - 2) / Arity + 1; I-- > 0;)
-            Sink(I, Heap[I].Key());
-    }
-
 private:
-    // E into the hole at I, moving the lesser children up past it.
+    // K into the hole at I, moving the lesser children up past it.
     void Sink(std::size_t I, const THeapKey K) {
         THeapEntry* const H = Heap.data();
-        const std::size_t N = Heap.size();
         for (;;) {
             const std::size_t First = Arity * I + 1;
-            std::size_t Best;
-            if (First + Arity <= N) {
-                const std::size_t A = H[First + 1].Key() < H[First].Key() ? First + 1 : First;
-                const std::size_t B =
-                    H[First + 3].Key() < H[First + 2].Key() ? First + 3 : First + 2;
-                Best = H[B].Key() < H[A].Key() ? B : A;
-            } else {
-                if (First >= N)
-                    break;
-                Best = First;
-                for (std::size_t C = First + 1; C < N; ++C)
-                    if (H[C].Key() < H[Best].Key())
-                        Best = C;
-            }
+            if (First >= Count)
+                break;
+            const std::size_t A = H[First + 1].Key() < H[First].Key() ? First + 1 : First;
+            const std::size_t B = H[First + 3].Key() < H[First + 2].Key() ? First + 3 : First + 2;
+            const std::size_t Best = H[B].Key() < H[A].Key() ? B : A;
             if (!(H[Best].Key() < K))
                 break;
             H[I] = H[Best];
@@ -314,7 +300,10 @@ private:
     }
 
     static constexpr std::size_t Arity = 4;
-    std::vector<THeapEntry> Heap;
+    // Above every entry's key: F's bits in order are never all ones (no NaN).
+    static constexpr THeapEntry Above{~std::uint64_t{0}, ~std::uint64_t{0}};
+    std::vector<THeapEntry> Heap; // Count entries, then at least Arity places above
+    std::size_t Count = 0;
 };
 
 // The textbook searches' list, in the order of the keys above, kept in buckets of
