@@ -53,20 +53,25 @@ void Type(QWidget* Log, const QString& Text) {
 
 // Whether Signal is in one of the sets the kernel shows for the process (its
 // main thread): SigCgt has a handler of its own, SigIgn ignored, SigBlk
-// blocked, SigPnd and ShdPnd pending.
-bool InSignalSet(qint64 Pid, const QByteArray& Set, int Signal) {
+// blocked, SigPnd and ShdPnd pending. 1 or 0; -1 where the process or the set
+// cannot be read, so that a check that it is not in the set fails rather than
+// passes on nothing.
+int InSignalSet(qint64 Pid, const QByteArray& Set, int Signal) {
     QFile Status(QStringLiteral("/proc/%1/status").arg(Pid));
     if (!Status.open(QIODevice::ReadOnly))
-        return false;
+        return -1;
     const QByteArray Field = Set + ':';
     for (const QByteArray& Line : Status.readAll().split('\n'))
-        if (Line.startsWith(Field))
-            return (Line.mid(Field.size()).trimmed().toULongLong(nullptr, 16) >> (Signal - 1)) & 1;
-    return false;
+        if (Line.startsWith(Field)) {
+            bool Read = false;
+            const qulonglong Bits = Line.mid(Field.size()).trimmed().toULongLong(&Read, 16);
+            return Read ? static_cast<int>((Bits >> (Signal - 1)) & 1) : -1;
+        }
+    return -1;
 }
 
 bool CatchesSignal(qint64 Pid, int Signal) {
-    return InSignalSet(Pid, "SigCgt", Signal);
+    return InSignalSet(Pid, "SigCgt", Signal) == 1;
 }
 
 // Marks a folder immutable for the life of the object: no file can be made in
@@ -374,7 +379,7 @@ bool StartProgram(QProcess& Program, const QString& Folder,
     const qint64 Pid = Program.processId();
     const auto TakenOver = [Pid] {
         for (const int Signal : {SIGTERM, SIGHUP, SIGINT})
-            if (!CatchesSignal(Pid, Signal) && !InSignalSet(Pid, "SigIgn", Signal))
+            if (!CatchesSignal(Pid, Signal) && InSignalSet(Pid, "SigIgn", Signal) != 1)
                 return false;
         return true;
     };
@@ -410,12 +415,12 @@ void TFilesTest::signalIgnoredAtStartStaysIgnored() {
     QProcess Program;
     QVERIFY(StartProgram(Program, Folder, [] { std::signal(SIGHUP, SIG_IGN); }));
     const qint64 Pid = Program.processId();
-    QVERIFY(!CatchesSignal(Pid, SIGHUP));
-    QVERIFY(InSignalSet(Pid, "SigIgn", SIGHUP));
-    QVERIFY(!InSignalSet(Pid, "SigBlk", SIGHUP));
+    QCOMPARE(InSignalSet(Pid, "SigCgt", SIGHUP), 0);
+    QCOMPARE(InSignalSet(Pid, "SigIgn", SIGHUP), 1);
+    QCOMPARE(InSignalSet(Pid, "SigBlk", SIGHUP), 0);
     QCOMPARE(kill(static_cast<pid_t>(Pid), SIGHUP), 0);
-    QVERIFY(!InSignalSet(Pid, "ShdPnd", SIGHUP));
-    QVERIFY(!InSignalSet(Pid, "SigPnd", SIGHUP));
+    QCOMPARE(InSignalSet(Pid, "ShdPnd", SIGHUP), 0);
+    QCOMPARE(InSignalSet(Pid, "SigPnd", SIGHUP), 0);
     QCOMPARE(Program.state(), QProcess::Running);
     ClosesBy(Program, SIGTERM, Folder);
 }
