@@ -113,13 +113,6 @@ TGrid GridFromTerrain(const TTerrainCodes& Terrain);
 // point search wants the octile rules and one cost for every passable cell.
 std::string RefusalOf(const TGrid& Grid, TRules Rules, TAlgorithm Algorithm);
 
-// What a search left in each cell it reached, in three arrays: its route value G,
-// the cell it was reached from and its stamp, the search's generation * 4 + state
-// (1 open, 2 closed). A search stamps the cells it reaches with its own generation,
-// so setting one up touches no cell and a short search on a big grid costs little;
-// the stamps alone, 4 bytes a cell, are what most steps look at, and G the next.
-// Apart, no value is padded: 16 bytes a cell in all.
-
 // The working state of the searches, kept from one search to the next so that its
 // memory is reused. One search at a time; use one per thread.
 class TGridSearch {
@@ -178,6 +171,12 @@ private:
         return {static_cast<int>(I % Stride), static_cast<int>(I / Stride)};
     }
 
+    // What a search left in each cell it reached, in three arrays: its route value G,
+    // the cell it was reached from and its stamp, the search's generation * 4 + state
+    // (1 open, 2 closed). A search stamps the cells it reaches with its own generation,
+    // so setting one up touches no cell and a short search on a big grid costs little;
+    // the stamps alone, 4 bytes a cell, are what most steps look at, and G the next.
+    // Apart, no value is padded: 16 bytes a cell in all.
     GridDetail::TCellArray<double> Gs_;
     GridDetail::TCellArray<std::uint32_t> Parents_;
     GridDetail::TCellArray<std::uint32_t> Stamps_;
