@@ -27,6 +27,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -613,10 +614,33 @@ TEST(SafeSave, TheFileOfASaveStillRunningIsLeftAlone) {
 // How a save in a child ended: killed where asked, or run to its end first.
 enum class TKilledSave { Killed, Finished, Failed };
 
+// Whether the traced child stops at the entry of a call that only maps memory,
+// as the allocator's calls do: killed there, a save leaves the disk as killed
+// before its next call, and how many of them a save makes turns on what the
+// heap held before, not on the save.
+bool OnlyMapsMemory(pid_t Child) {
+    __ptrace_syscall_info Info{};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, Child, reinterpret_cast<void*>(sizeof Info), &Info) <= 0 ||
+        Info.op != PTRACE_SYSCALL_INFO_ENTRY)
+        return false;
+    switch (Info.entry.nr) {
+    case SYS_mmap:
+    case SYS_munmap:
+    case SYS_mremap:
+    case SYS_brk:
+    case SYS_madvise:
+    case SYS_mprotect:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Runs Save in a traced child and kills it just before its system call number
-// Call (counting from 0). Everything a save leaves on disk it leaves through a
-// system call, so killing it before each call in turn, until one run finishes,
-// stops it at every moment that can leave something different behind.
+// Call (counting from 0, and leaving out the calls that only map memory).
+// Everything a save leaves on disk it leaves through a system call, so killing
+// it before each call in turn, until one run finishes, stops it at every moment
+// that can leave something different behind.
 TKilledSave KillSaveBeforeCall(const std::function<void()>& Save, int Call) {
     std::fflush(nullptr);
     const pid_t Child = fork();
@@ -658,7 +682,7 @@ TKilledSave KillSaveBeforeCall(const std::function<void()>& Save, int Call) {
             Pass = WSTOPSIG(Status);
             continue;
         }
-        if (!Inside && Entries++ == Call) {
+        if (!Inside && !OnlyMapsMemory(Child) && Entries++ == Call) {
             kill(Child, SIGKILL);
             waitpid(Child, &Status, 0);
             return WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL ? TKilledSave::Killed
