@@ -3,8 +3,9 @@
 #   start_xvfb WORKDIR [WxH]  starts Xvfb on a display it picks itself, with a
 #                        screen of WxH (1024x768 unless given), sets
 #                        xvfb_pid and exports DISPLAY; fails through `fail`.
-#   finish               ends the program (app_pid) and the server, and
-#                        removes the check's folder ($work): the EXIT trap.
+#   finish               ends the program (app_pid), a drag source (drag_pid)
+#                        and the server, and removes the check's folder
+#                        ($work): the EXIT trap.
 # Xvfb tells its display on a descriptor once it listens. When several X
 # servers start and stop at the same moment (parallel test runs on one
 # machine), a display can be gone again before the first client connects, so
@@ -31,9 +32,10 @@ start_xvfb() {
   fail "Xvfb did not start: $(cat "$dir/xvfb.log")"
 }
 
-xvfb_pid= app_pid=
+xvfb_pid= app_pid= drag_pid=
 finish() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$drag_pid" ] && kill "$drag_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"

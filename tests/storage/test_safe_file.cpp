@@ -611,6 +611,16 @@ TEST(SafeSave, TheFileOfASaveStillRunningIsLeftAlone) {
     EXPECT_EQ(Dir.EntryCount(), 1u);
 }
 
+// Whether files can be made in Folder without a name (not every file system takes
+// them; the save falls back to a named file there).
+bool TakesUnnamedFiles(const std::filesystem::path& Folder) {
+    const int File = open(Folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (File < 0)
+        return false;
+    close(File);
+    return true;
+}
+
 // How a save in a child ended: killed where asked, or run to its end first.
 enum class TKilledSave { Killed, Finished, Failed };
 
@@ -746,7 +756,7 @@ TEST(SafeSave, AProcessKilledMidSaveLeavesOldOrNewAndNothingElse) {
                     std::filesystem::remove(Path);
             }
             EXPECT_GT(Kills, 5);
-            if (Unnamed) {
+            if (Unnamed && TakesUnnamedFiles(Dir.Path())) {
                 EXPECT_LE(LeftBehind, 1)
                     << "an unnamed file has a name only from its link to the rename";
             }
